@@ -1,0 +1,9 @@
+#include "host/app_components.h"
+
+#include "shell/shell_components.h"
+
+namespace bookar {
+
+void registerAppComponents(Registry& registry) { registerShellComponents(registry); }
+
+}  // namespace bookar

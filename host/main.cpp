@@ -1,0 +1,58 @@
+// bookar: the desktop host of the app.
+//   bookar run [options]                 runs the app headless
+//   bookar settings --data DIR WORDS...  reads and edits the stored settings
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "host/run_command.h"
+#include "host/settings_command.h"
+
+int main(int argc, char** argv) {
+    using namespace bookar;
+    CLI::App app{"bookar: the AR book companion app, run headless on the desktop"};
+    app.require_subcommand(1);
+
+    RunOptions run;
+    run.data = defaultDataFolder();
+    std::string platform = "desktop";
+    CLI::App* runCommand = app.add_subcommand("run", "Run the app from its boot scene");
+    runCommand->add_option("--data", run.data, "The app's data folder (stored settings, device record)");
+    runCommand->add_option("--scene", run.scene, "The scene to start with")->capture_default_str();
+    runCommand->add_option("--frames", run.frames, "Frames to run; until the app quits when not given")
+        ->check(CLI::NonNegativeNumber);
+    runCommand->add_option("--content", run.content, "An extra content folder (repeatable; later ones win)");
+    runCommand->add_option("--platform", platform, "android or desktop")
+        ->check(CLI::IsMember({"android", "desktop"}))
+        ->capture_default_str();
+    runCommand->add_flag("--editor", run.editor, "Development mode: no tracking");
+    runCommand->add_option("--language", run.language, "The system language")->capture_default_str();
+    runCommand->add_option("--frame-time", run.frameTime, "Exact seconds per frame; runs unpaced")
+        ->check(CLI::PositiveNumber);
+    runCommand->add_option("--input", run.input, "A timeline of input events (JSON)");
+    runCommand->add_option("--dump", run.dump, "At exit, write the open scenes' objects to this file (JSON)");
+
+    std::filesystem::path settingsData;
+    CLI::App* settingsCommand = app.add_subcommand(
+        "settings", "Read and edit the stored settings: list | get KEY | set KEY int|float|string VALUE | delete KEY");
+    settingsCommand->add_option("--data", settingsData, "The app's data folder")->required();
+    // Everything after the action word is taken as is, so "set K int -5" works.
+    settingsCommand->prefix_command();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "bookar: " << e.what() << " (bookar --help tells the usage)\n";
+        return 2;
+    }
+
+    if (*runCommand) {
+        run.platform = platform == "android" ? Platform::Android : Platform::Desktop;
+        return runApp(run, std::cout, std::cerr);
+    }
+    return runSettingsCommand(settingsData, settingsCommand->remaining(), std::cout, std::cerr);
+}

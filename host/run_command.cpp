@@ -1,0 +1,125 @@
+#include "host/run_command.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "host/app_components.h"
+#include "host/dump.h"
+#include "host/timeline.h"
+#include "platform/engine.h"
+
+namespace bookar {
+
+namespace fs = std::filesystem;
+
+fs::path builtInContent() { return BOOKAR_CONTENT_DIR; }
+
+fs::path defaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "bookar";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/bookar";
+    return "bookar-data";
+}
+
+namespace {
+
+// The device record is also kept as a file in the data folder, one line per call.
+class DeviceRecordFile {
+public:
+    explicit DeviceRecordFile(const fs::path& data) : file(data / "device-record.txt", std::ios::app) {}
+    void write(const std::string& line) {
+        file << line << '\n';
+        file.flush();
+    }
+
+private:
+    std::ofstream file;
+};
+
+}  // namespace
+
+int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    Timeline timeline;
+    if (options.input) {
+        try {
+            timeline = Timeline::load(*options.input);
+        } catch (const TimelineError& e) {
+            err << "bookar: " << e.what() << '\n';
+            return 1;
+        }
+    }
+
+    EngineOptions engineOptions;
+    engineOptions.contentFolders.push_back(builtInContent());
+    for (const fs::path& folder : options.content) {
+        std::error_code error;
+        if (!fs::is_directory(folder, error)) {
+            err << "bookar: content folder " << folder.string() << " does not exist\n";
+            return 1;
+        }
+        engineOptions.contentFolders.push_back(folder);
+    }
+    engineOptions.dataFolder = options.data;
+    engineOptions.app.platform = options.platform;
+    engineOptions.app.editor = options.editor;
+    engineOptions.app.systemLanguage = options.language;
+    if (options.frameTime)
+        engineOptions.clock = std::make_unique<ExactClock>(*options.frameTime);
+    else
+        engineOptions.clock = std::make_unique<SystemClock>();
+
+    std::unique_ptr<Engine> engine;
+    try {
+        engine = std::make_unique<Engine>(std::move(engineOptions));
+    } catch (const SettingsError& e) {
+        err << "bookar: " << e.what() << '\n';
+        return 1;
+    }
+    engine->log.sink = [&out](const LogLine& line) {
+        out << (line.level == LogLevel::Info ? "info: " : "error: ") << line.text << '\n';
+    };
+    DeviceRecordFile record(options.data);
+    engine->device.sink = [&](const std::string& line) {
+        out << "device: " << line << '\n';
+        record.write(line);
+    };
+    registerAppComponents(engine->registry);
+
+    if (!engine->scenes.exists(options.scene)) {
+        err << "bookar: no scene named \"" << options.scene << "\" in the content folders\n";
+        return 1;
+    }
+    if (!engine->scenes.load(options.scene)) {
+        err << "bookar: the scene \"" << options.scene << "\" cannot be loaded (see the error above)\n";
+        return 1;
+    }
+
+    const bool paced = !options.frameTime;
+    auto nextFrameAt = std::chrono::steady_clock::now();
+    int64_t frame = 0;
+    for (; !options.frames || frame < *options.frames; ++frame) {
+        timeline.apply(frame, *engine);
+        engine->frame();
+        if (engine->app.quitRequested) break;
+        if (paced) {
+            nextFrameAt += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(nextFrameAt);
+        }
+    }
+    if (engine->app.quitRequested) out << "info: app quit in frame " << frame << '\n';
+
+    if (options.dump) {
+        std::ofstream file(*options.dump, std::ios::binary);
+        file << dumpScenes(*engine).dump(2) << '\n';
+        if (!file) {
+            err << "bookar: cannot write the dump to " << options.dump->string() << '\n';
+            return 1;
+        }
+    }
+    engine->shutdown();
+    out.flush();
+    return 0;
+}
+
+}  // namespace bookar

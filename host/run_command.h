@@ -1,0 +1,35 @@
+#pragma once
+// `bookar run`: the app, headless, from its boot scene.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+
+namespace bookar {
+
+struct RunOptions {
+    std::filesystem::path data;
+    std::string scene = "boot";
+    std::optional<int64_t> frames;            // until the app quits when empty
+    std::vector<std::filesystem::path> content;  // after the built-in folder
+    Platform platform = Platform::Desktop;
+    bool editor = false;
+    std::string language = "English";
+    std::optional<double> frameTime;          // exact frame duration, unpaced
+    std::optional<std::filesystem::path> input;
+    std::optional<std::filesystem::path> dump;
+};
+
+// The app's own content folder.
+std::filesystem::path builtInContent();
+// Where the data folder is when none is given.
+std::filesystem::path defaultDataFolder();
+
+// Returns the exit code: 0, or 1 with a message on err.
+int runApp(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace bookar

@@ -1,0 +1,114 @@
+#include "host/timeline.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.h"
+
+namespace bookar {
+
+namespace {
+
+using Json = nlohmann::json;
+using Apply = std::function<void(Engine&)>;
+
+void allowOnly(const Json& event, std::initializer_list<const char*> keys) {
+    for (const auto& [key, value] : event.items()) {
+        if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
+            throw TimelineError("unknown key \"" + key + "\"");
+    }
+}
+
+Vec2 pair(const Json& value, const char* what) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        throw TimelineError(std::string(what) + " must be [x, y] in pixels");
+    return {value[0].get<float>(), value[1].get<float>()};
+}
+
+Apply keyEvent(const Json& event) {
+    allowOnly(event, {"frame", "key", "down"});
+    if (!event["key"].is_string()) throw TimelineError("\"key\" must name a key");
+    std::optional<Key> key = keyNamed(event["key"].get<std::string>());
+    if (!key) throw TimelineError("unknown key \"" + event["key"].get<std::string>() + "\"");
+    if (!event.contains("down") || !event["down"].is_boolean())
+        throw TimelineError("a key event needs \"down\": true or false");
+    bool down = event["down"].get<bool>();
+    return [key = *key, down](Engine& engine) { engine.input.setKey(key, down); };
+}
+
+Apply touchesEvent(const Json& event) {
+    allowOnly(event, {"frame", "touches"});
+    if (!event["touches"].is_array()) throw TimelineError("\"touches\" must be an array");
+    std::vector<Touch> touches;
+    for (const Json& t : event["touches"]) {
+        if (!t.is_object()) throw TimelineError("a touch must be an object");
+        allowOnly(t, {"id", "phase", "position", "movement"});
+        Touch touch;
+        if (!t.contains("id") || !t["id"].is_number_integer()) throw TimelineError("a touch needs a whole-number \"id\"");
+        touch.fingerId = t["id"].get<int>();
+        std::optional<TouchPhase> phase =
+            t.contains("phase") && t["phase"].is_string() ? touchPhaseNamed(t["phase"].get<std::string>()) : std::nullopt;
+        if (!phase) throw TimelineError("a touch needs \"phase\": began, moved, stationary, ended or canceled");
+        touch.phase = *phase;
+        if (!t.contains("position")) throw TimelineError("a touch needs a \"position\"");
+        touch.position = pair(t["position"], "\"position\"");
+        if (t.contains("movement")) touch.deltaPosition = pair(t["movement"], "\"movement\"");
+        touches.push_back(touch);
+    }
+    return [touches](Engine& engine) { engine.input.setTouches(touches); };
+}
+
+// Each kind of event is told by the key it carries.
+struct EventKind {
+    const char* key;
+    Apply (*parse)(const Json&);
+};
+constexpr EventKind eventKinds[] = {
+    {"key", keyEvent},
+    {"touches", touchesEvent},
+};
+
+}  // namespace
+
+Timeline Timeline::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw TimelineError("input file " + file.string() + ": cannot be read");
+    Json events;
+    try {
+        events = Json::parse(in);
+    } catch (const Json::parse_error& e) {
+        throw TimelineError("input file " + file.string() + ": not valid JSON (" + e.what() + ")");
+    }
+    if (!events.is_array()) throw TimelineError("input file " + file.string() + ": must hold one JSON array of events");
+    Timeline timeline;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Json& event = events[i];
+        try {
+            if (!event.is_object()) throw TimelineError("an event must be an object");
+            if (!event.contains("frame") || !event["frame"].is_number_integer() || event["frame"].get<int64_t>() < 0)
+                throw TimelineError("\"frame\" must be a whole number from 0");
+            const EventKind* kind = nullptr;
+            for (const EventKind& k : eventKinds)
+                if (event.contains(k.key)) kind = &k;
+            if (!kind) {
+                std::string known;
+                for (const EventKind& k : eventKinds) known += (known.empty() ? "" : ", ") + std::string(k.key);
+                throw TimelineError("the event has none of the keys " + known);
+            }
+            timeline.events.push_back({event["frame"].get<int64_t>(), kind->parse(event)});
+        } catch (const TimelineError& e) {
+            throw TimelineError("input file " + file.string() + ": event " + std::to_string(i) + ": " + e.what());
+        }
+    }
+    std::stable_sort(timeline.events.begin(), timeline.events.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    return timeline;
+}
+
+void Timeline::apply(int64_t frame, Engine& engine) {
+    while (next < events.size() && events[next].frame <= frame) events[next++].apply(engine);
+}
+
+}  // namespace bookar

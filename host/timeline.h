@@ -1,0 +1,41 @@
+#pragma once
+// A scripted session: what the reader does, frame by frame.
+//
+// [ {"frame": 12, "key": "escape", "down": true},
+//   {"frame": 20, "touches": [{"id": 0, "phase": "began", "position": [100, 200], "movement": [0, 0]}]} ]
+//
+// Frames count from 0. A key stays held from its "down" event to its
+// "up" ("down": false) event; touches are the touches of that one frame.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace bookar {
+
+class Engine;
+
+class TimelineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Timeline {
+public:
+    Timeline() = default;
+    // Throws TimelineError naming the file, the event and what is wrong.
+    static Timeline load(const std::filesystem::path& file);
+    // Feeds the events of `frame` to the engine; call before running that frame.
+    void apply(int64_t frame, Engine& engine);
+
+private:
+    struct Event {
+        int64_t frame;
+        std::function<void(Engine&)> apply;
+    };
+    std::vector<Event> events;  // in frame order, file order within a frame
+    size_t next = 0;
+};
+
+}  // namespace bookar

@@ -1,0 +1,27 @@
+#pragma once
+// What the native plug-ins show or do. On the desktop each call becomes a
+// line of the device record; the host prints it as "device: LINE".
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bookar {
+
+class Device {
+public:
+    // A native alert with one button that only closes it.
+    void alert(std::string_view title, std::string_view message, std::string_view button);
+
+    void record(std::string line);
+    // Every line so far, in order.
+    std::vector<std::string> lines;
+    // Called for each line as it is recorded.
+    std::function<void(const std::string&)> sink;
+
+    // A text in double quotes, with '"' and '\' escaped by a backslash and
+    // line breaks as \n, so that a record line is unambiguous.
+    static std::string quote(std::string_view text);
+};
+
+}  // namespace bookar

@@ -1,0 +1,91 @@
+#pragma once
+// The engine: the open scenes, their lifecycle and the frame loop, with the
+// services components reach through `engine()`.
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation.h"
+#include "platform/app.h"
+#include "platform/content.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/routine.h"
+#include "platform/scenes.h"
+#include "platform/settings.h"
+#include "platform/time.h"
+#include "platform/world.h"
+
+namespace bookar {
+
+struct EngineOptions {
+    std::vector<std::filesystem::path> contentFolders;
+    std::filesystem::path dataFolder;  // holds the stored settings
+    std::unique_ptr<Clock> clock;      // an ExactClock at 60 frames per second when empty
+    App app;
+};
+
+// Points in the frame where engine subsystems (physics, tracking, animation,
+// rendering) do their work.
+enum class Phase { PhysicsStep, Tracking, Animation, Render, Count };
+
+class Engine {
+public:
+    // Throws SettingsError when the data folder cannot hold the settings.
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Log log;
+    Time time;
+    App app;
+    Input input;
+    Device device;
+    Registry registry;
+    Routines routines;
+    World world;
+    ContentIndex content;
+    Scenes scenes;
+    Settings settings;
+    AnimationSystem animations;
+
+    // Runs one whole frame.
+    void frame();
+    // The app quits: app-quit calls, then every object is destroyed. Once.
+    void shutdown();
+
+    Clock& clock() { return *clock_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    void addPhaseWork(Phase phase, std::function<void()> work);
+
+    // Conveniences over the world.
+    GameObject& createObject(std::string name, Transform* parent = nullptr) {
+        return world.createObject(std::move(name), parent);
+    }
+    void destroy(GameObject& object) { world.destroy(object); }
+    void destroy(Component& component) { world.destroy(component); }
+    void keepAcrossLoads(GameObject& object) { world.keepAcrossLoads(object); }
+    GameObject* find(std::string_view name) const { return world.find(name); }
+    GameObject* findWithTag(std::string_view tag) const { return world.findWithTag(tag); }
+
+    // Runs every handler of that name on the object's components; with none,
+    // logs an error. Returns whether any ran.
+    bool sendMessage(GameObject& object, std::string_view name, const MessageArgument& argument = {});
+
+private:
+    void runPhase(Phase phase);
+    std::unique_ptr<Clock> clock_;
+    std::filesystem::path dataFolder_;
+    std::array<std::vector<std::function<void()>>, static_cast<size_t>(Phase::Count)> phaseWork;
+    int64_t fixedSteps = 0;
+    bool shutDown = false;
+};
+
+}  // namespace bookar

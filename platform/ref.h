@@ -1,0 +1,78 @@
+#pragma once
+// References between objects and components. A reference is a slot index
+// plus the generation the slot had when the reference was taken; destroying
+// the target bumps the generation, so a stale reference is detected instead
+// of dereferenced.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bookar {
+
+// Thrown when an empty or destroyed reference is dereferenced. The engine
+// catches it where it calls a component, logs it and carries on with the next
+// call; app code never catches it.
+class MissingReference : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void throwMissingReference(const char* what);
+
+class SlotTable {
+public:
+    struct Id {
+        uint32_t index = 0;
+        uint32_t generation = 0;  // 0: no target
+    };
+    Id add(void* target);
+    void remove(Id id);
+    void* get(Id id) const {
+        if (id.generation == 0 || id.index >= slots.size()) return nullptr;
+        const Slot& slot = slots[id.index];
+        return slot.generation == id.generation ? slot.target : nullptr;
+    }
+
+private:
+    struct Slot {
+        void* target = nullptr;
+        uint32_t generation = 1;
+    };
+    std::vector<Slot> slots;
+    std::vector<uint32_t> freeSlots;
+};
+
+// T is GameObject or a component type; T must offer `slotTable()` and
+// `slotId()` (every object and component does).
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* target) {  // NOLINT: a reference is made from a pointer implicitly
+        if (target) {
+            table = &target->slotTable();
+            id = target->slotId();
+        }
+    }
+    Ref(const SlotTable* table, SlotTable::Id id) : table(table), id(id) {}
+
+    // The target, or nullptr when empty or destroyed.
+    T* get() const { return table ? static_cast<T*>(table->get(id)) : nullptr; }
+    // The target; throws MissingReference when empty or destroyed.
+    T& operator*() const { return *checked(); }
+    T* operator->() const { return checked(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& other) const { return get() == other.get(); }
+
+private:
+    T* checked() const {
+        T* target = get();
+        if (!target) throwMissingReference(T::referenceKind);
+        return target;
+    }
+    const SlotTable* table = nullptr;
+    SlotTable::Id id;
+};
+
+}  // namespace bookar

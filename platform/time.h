@@ -1,0 +1,63 @@
+#pragma once
+// Engine time. The clock behind it is injectable: the host paces real time,
+// tests and unpaced runs step an exact clock.
+#include <chrono>
+#include <cstdint>
+
+namespace bookar {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds that the frame about to run stands for.
+    virtual double nextFrameDuration() = 0;
+    // Seconds of real time since the clock was made.
+    virtual double realTime() const = 0;
+};
+
+// Every frame lasts exactly `step` seconds; real time advances with the frames.
+class ExactClock : public Clock {
+public:
+    explicit ExactClock(double step = 1.0 / 60.0) : step(step) {}
+    double nextFrameDuration() override {
+        elapsed += step;
+        return step;
+    }
+    double realTime() const override { return elapsed; }
+    double step;
+
+private:
+    double elapsed = 0;
+};
+
+// Measures the real time between frames. A long stall counts as at most
+// `maximumFrameDuration`, so a paused process does not run hundreds of physics
+// steps at once when it wakes.
+class SystemClock : public Clock {
+public:
+    SystemClock();
+    double nextFrameDuration() override;
+    double realTime() const override;
+    double maximumFrameDuration = 1.0 / 3.0;
+
+private:
+    using Steady = std::chrono::steady_clock;
+    Steady::time_point start, lastFrame;
+    bool first = true;
+};
+
+// What the components read. Written only by the engine's loop.
+struct Time {
+    // Duration of the current frame, or the fixed step while a physics step runs.
+    float deltaTime() const { return inFixedStep ? fixedDeltaTime : frameDuration; }
+    float frameDuration = 0;
+    float fixedDeltaTime = 0.02f;
+    float smoothDeltaTime = 0;
+    double time = 0;          // game time at the start of the current frame
+    double fixedTime = 0;     // game time reached by the physics steps
+    double realtimeSinceStartup = 0;
+    int64_t frameCount = -1;  // index of the current frame; the first frame is 0
+    bool inFixedStep = false;
+};
+
+}  // namespace bookar

@@ -1,0 +1,15 @@
+#include "shell/ARMainLabelLanguage.h"
+
+namespace bookar {
+
+void ARMainLabelLanguage::describe(TypeBuilder<ARMainLabelLanguage>& type) {
+    type.name("ARMainLabelLanguage");
+}
+
+void ARMainLabelLanguage::onCreate() { currentLabel = getComponent<Label>(); }
+
+void ARMainLabelLanguage::onStart() {
+    currentLabel->text = "Download your Trigger to your phone then print it out to kick off your AR experience";
+}
+
+}  // namespace bookar

@@ -1,0 +1,18 @@
+#pragma once
+// The AR scene's main label: the same fixed text for every system language.
+#include "platform/engine.h"
+#include "platform/label.h"
+
+namespace bookar {
+
+class ARMainLabelLanguage : public Component {
+public:
+    static void describe(TypeBuilder<ARMainLabelLanguage>& type);
+    void onCreate() override;
+    void onStart() override;
+
+private:
+    Ref<Label> currentLabel;
+};
+
+}  // namespace bookar

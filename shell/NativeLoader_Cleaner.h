@@ -1,0 +1,13 @@
+#pragma once
+// Relay that always goes to "mainLoader".
+#include "platform/engine.h"
+
+namespace bookar {
+
+class NativeLoader_Cleaner : public Component {
+public:
+    static void describe(TypeBuilder<NativeLoader_Cleaner>& type);
+    void onStart() override;
+};
+
+}  // namespace bookar

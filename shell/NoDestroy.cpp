@@ -1,0 +1,9 @@
+#include "shell/NoDestroy.h"
+
+namespace bookar {
+
+void NoDestroy::describe(TypeBuilder<NoDestroy>& type) { type.name("NoDestroy"); }
+
+void NoDestroy::onStart() { engine().keepAcrossLoads(gameObject()); }
+
+}  // namespace bookar

@@ -1,0 +1,25 @@
+#include "shell/shell_components.h"
+
+#include "shell/ARMainLabelLanguage.h"
+#include "shell/AndroidWarning.h"
+#include "shell/AnimationDelay.h"
+#include "shell/NativeLoader_Cleaner.h"
+#include "shell/NoDestroy.h"
+#include "shell/betweenloader.h"
+#include "shell/loadScene.h"
+#include "shell/loader.h"
+
+namespace bookar {
+
+void registerShellComponents(Registry& registry) {
+    registry.add<loadScene>();
+    registry.add<loader>();
+    registry.add<betweenloader>();
+    registry.add<NativeLoader_Cleaner>();
+    registry.add<NoDestroy>();
+    registry.add<AndroidWarning>();
+    registry.add<AnimationDelay>();
+    registry.add<ARMainLabelLanguage>();
+}
+
+}  // namespace bookar
