@@ -26,22 +26,22 @@ float wrapDegrees(float degrees) {
 
 Vec3 toEuler(Quat q) {
     // For R = Ry * Rx * Rz the middle row is (cos x sin z, cos x cos z, -sin x),
-    // and the third column holds (sin y cos x, ., cos y cos x).
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q));  // m[column][row]
-    float sinX = -m[2][1];
-    float x, y, z;
-    if (std::abs(sinX) < 0.99999f) {
-        x = std::asin(sinX);
+    // and the third column holds (sin y cos x, ., cos y cos x). Worked in
+    // double, and x by atan2 rather than asin, so angles near 90 stay exact.
+    glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));  // m[column][row]
+    double sinX = -m[2][1];
+    double cosX = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+    double x = std::atan2(sinX, cosX), y, z;
+    if (cosX > 1e-6) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
         // Looking straight up or down: yaw and roll share one axis; put it all in yaw.
-        x = sinX > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
-    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)),
-            wrapDegrees(glm::degrees(z))};
+    return {wrapDegrees(static_cast<float>(glm::degrees(x))), wrapDegrees(static_cast<float>(glm::degrees(y))),
+            wrapDegrees(static_cast<float>(glm::degrees(z)))};
 }
 
 Quat lookRotation(Vec3 forward, Vec3 upHint) {

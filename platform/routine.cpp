@@ -7,7 +7,7 @@ namespace bookar {
 namespace {
 // Game time is a sum of frame durations; allow for its rounding so a wait of
 // exactly N frames ends on the N-th frame.
-constexpr double timeTolerance = 1e-9;
+constexpr double timeTolerance = 1e-6;
 }  // namespace
 
 Routine& Routine::operator=(Routine&& other) noexcept {

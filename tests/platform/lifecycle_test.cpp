@@ -1,0 +1,180 @@
+// The order of lifecycle calls is a decision of the engine: tested with a
+// recorder that writes every call it gets.
+#include "fixture.h"
+
+namespace bookar::testing {
+namespace {
+
+class Recorder : public Component {
+public:
+    static void describe(TypeBuilder<Recorder>& type) { type.name("Recorder"); }
+    void note(const char* event) { journal().push_back(gameObject().name + ":" + event); }
+    void onCreate() override { note("create"); }
+    void onEnable() override { note("enable"); }
+    void onStart() override { note("start"); }
+    void onFixedStep() override { note("step"); }
+    void onFrame() override { note("frame"); }
+    void onLateFrame() override { note("late"); }
+    void onGui() override { note("gui"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+    void onAppQuit() override { note("quit"); }
+};
+
+class LifecycleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        writeScene("one", R"([
+            {"id": "a", "name": "A", "components": [{"type": "Recorder"}]},
+            {"id": "b", "name": "B", "parent": "a", "components": [{"type": "Recorder"}]},
+            {"id": "c", "name": "C", "active": false, "components": [{"type": "Recorder"}]},
+            {"id": "d", "name": "D", "components": [{"type": "Recorder", "enabled": false}]}])");
+        writeScene("two", R"([{"name": "E", "components": [{"type": "Recorder"}]}])");
+        start(0.02);
+        engine->registry.add<Recorder>();
+        engine->scenes.load("one");
+    }
+    using Lines = std::vector<std::string>;
+};
+
+TEST_F(LifecycleTest, SceneObjectsAreAllCreatedBeforeAnyStarts) {
+    frames(1);
+    EXPECT_EQ(journal(), (Lines{"A:create", "A:enable", "B:create", "B:enable", "D:create",
+                                "A:start", "B:start",
+                                "A:step", "B:step",
+                                "A:frame", "B:frame", "A:late", "B:late", "A:gui", "B:gui"}));
+}
+
+TEST_F(LifecycleTest, InactiveAndDisabledComponentsWaitUntilTurnedOn) {
+    frames(1);
+    journal().clear();
+    GameObject* c = engine->world.roots()[1];  // inactive objects are not found by name
+    ASSERT_EQ(c->name, "C");
+    c->setActive(true);
+    engine->find("D")->components()[0]->setEnabled(true);
+    EXPECT_EQ(journal(), (Lines{"C:create", "C:enable", "D:enable"}));
+    journal().clear();
+    frames(1);
+    // Started before their first frame, after the ones already running.
+    EXPECT_EQ(Lines(journal().begin(), journal().begin() + 2), (Lines{"C:start", "D:start"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesItsSubtree) {
+    frames(1);
+    journal().clear();
+    engine->find("A")->setActive(false);
+    EXPECT_EQ(journal(), (Lines{"A:disable", "B:disable"}));
+    journal().clear();
+    frames(1);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "B:frame"), 0);
+}
+
+TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrame) {
+    frames(1);
+    journal().clear();
+    GameObject& a = *engine->find("A");
+    Ref<GameObject> b = engine->find("B");
+    engine->destroy(a);
+    EXPECT_TRUE(b);  // still there for the rest of this frame
+    frames(1);
+    Lines last(journal().end() - 4, journal().end());
+    EXPECT_EQ(last, (Lines{"A:disable", "A:destroy", "B:disable", "B:destroy"}));
+    EXPECT_FALSE(b);
+    journal().clear();
+    frames(1);
+    EXPECT_TRUE(journal().empty());  // only the disabled D and the inactive C are left
+}
+
+TEST_F(LifecycleTest, SceneSwitchEndsTheOldSceneBeforeTheNewOneStarts) {
+    frames(1);
+    journal().clear();
+    engine->scenes.load("two");
+    frames(1);
+    // C was never active: it is destroyed without ever hearing of it.
+    EXPECT_EQ(journal(), (Lines{"A:disable", "A:destroy", "B:disable", "B:destroy", "D:destroy",
+                                "E:create", "E:enable", "E:start", "E:step", "E:frame", "E:late", "E:gui"}));
+}
+
+TEST_F(LifecycleTest, QuitCallsTheActiveComponentsThenDestroysEverything) {
+    frames(1);
+    journal().clear();
+    engine->shutdown();
+    EXPECT_EQ(journal(), (Lines{"A:quit", "B:quit", "A:disable", "A:destroy", "B:disable", "B:destroy",
+                                "D:destroy"}));
+    journal().clear();
+    engine->shutdown();
+    EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(LifecycleTest, ComponentsAddedDuringAFrameStartInTheNextOne) {
+    frames(1);
+    journal().clear();
+    GameObject& made = engine->createObject("F");
+    made.addComponent<Recorder>();
+    EXPECT_EQ(journal(), (Lines{"F:create", "F:enable"}));
+    journal().clear();
+    frames(1);
+    EXPECT_EQ(journal().front(), "F:start");
+}
+
+// An error inside one call ends only that call.
+class Faulty : public Component {
+public:
+    static void describe(TypeBuilder<Faulty>& type) { type.name("Faulty").field("target", &Faulty::target); }
+    Ref<GameObject> target;
+    int frames = 0;
+    void onFrame() override {
+        ++frames;
+        target->name = "reached";  // throws while the target is empty or gone
+        journal().push_back("after");
+    }
+};
+
+TEST_F(EngineTest, MissingReferenceEndsTheCallAndTheNextFrameRunsAgain) {
+    writeScene("s", R"([
+        {"id": "f", "name": "F", "components": [{"type": "Faulty"}, {"type": "Faulty", "fields": {"target": {"object": "t"}}}]},
+        {"id": "t", "name": "T"}])");
+    start();
+    engine->registry.add<Faulty>();
+    engine->scenes.load("s");
+    frames(2);
+    auto* broken = engine->find("F")->getComponents<Faulty>()[0];
+    EXPECT_EQ(broken->frames, 2);
+    EXPECT_EQ(engine->log.errors().size(), 2u);
+    EXPECT_EQ(engine->log.errors()[0],
+              "missing reference: the object is not assigned or was destroyed, in Faulty on \"F\"");
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "after"), 2);  // the second one went on
+
+    // A destroyed target reads as missing from the end of that frame on.
+    engine->destroy(*engine->find("reached"));
+    frames(2);
+    EXPECT_EQ(engine->log.errors().size(), 2u + 2u + 1u);
+}
+
+class Listener : public Component {
+public:
+    static void describe(TypeBuilder<Listener>& type) {
+        type.name("Listener").handler("OnPing", &Listener::OnPing).handler("OnValue", &Listener::OnValue);
+    }
+    void OnPing() { journal().push_back(gameObject().name + ":ping"); }
+    void OnValue(float value) { journal().push_back("value " + std::to_string(value)); }
+};
+
+TEST_F(EngineTest, MessagesRunEveryHandlerOfThatNameAndReportNoReceiver) {
+    start();
+    GameObject& object = engine->createObject("Box");
+    object.addComponent<Listener>();
+    object.addComponent<Listener>();
+    EXPECT_TRUE(engine->sendMessage(object, "OnPing"));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"Box:ping", "Box:ping"}));
+    EXPECT_FALSE(engine->sendMessage(object, "rotatorReset"));
+    EXPECT_EQ(engine->log.errors(), std::vector<std::string>{"message \"rotatorReset\" has no receiver on \"Box\""});
+    engine->sendMessage(object, "OnValue", 2.5f);
+    EXPECT_EQ(journal().back(), "value 2.500000");
+    // The wrong kind of argument is an error of that call, not a crash.
+    engine->sendMessage(object, "OnValue", std::string("x"));
+    EXPECT_EQ(engine->log.errors().size(), 3u);
+}
+
+}  // namespace
+}  // namespace bookar::testing

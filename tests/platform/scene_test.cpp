@@ -1,0 +1,157 @@
+#include "fixture.h"
+
+namespace bookar::testing {
+namespace {
+
+class Loader : public Component {
+public:
+    static void describe(TypeBuilder<Loader>& type) {
+        type.name("Loader").field("next", &Loader::next).field("background", &Loader::background);
+    }
+    std::string next;
+    bool background = false;
+    void onStart() override {
+        if (background)
+            engine().scenes.loadInBackground(next);
+        else
+            engine().scenes.load(next);
+    }
+};
+
+class Keeper : public Component {
+public:
+    static void describe(TypeBuilder<Keeper>& type) { type.name("Keeper"); }
+    void onStart() override { engine().keepAcrossLoads(gameObject()); }
+    int frames = 0;
+    void onFrame() override { ++frames; }
+};
+
+class SceneTest : public EngineTest {
+protected:
+    void SetUp() override {
+        writeScene("first", R"([{"name": "One", "components": [{"type": "Loader", "fields": {"next": "second", "background": true}}]}])");
+        writeScene("second", R"([{"name": "Two"}])");
+        writeScene("third", R"([{"name": "Three"}])");
+        writeScene("bad", "[]");  // rewritten by the malformed-file cases
+        start();
+        engine->registry.add<Loader>();
+        engine->registry.add<Keeper>();
+    }
+    std::vector<std::string> loaded() const {
+        std::vector<std::string> names;
+        for (const auto& line : engine->log.lines)
+            if (line.text.starts_with("scene loaded: ")) names.push_back(line.text.substr(14));
+        return names;
+    }
+};
+
+TEST_F(SceneTest, ImmediateLoadSwitchesBeforeTheNextFrame) {
+    engine->scenes.load("second");
+    EXPECT_EQ(engine->scenes.activeName(), "");
+    frames(1);
+    EXPECT_EQ(engine->scenes.activeName(), "second");
+    EXPECT_NE(engine->find("Two"), nullptr);
+}
+
+TEST_F(SceneTest, BackgroundLoadLetsTheOldSceneRunOnUntilReady) {
+    engine->scenes.load("first");
+    frames(1);  // frame 0: "first" starts and asks for "second"
+    EXPECT_TRUE(engine->scenes.switchPending());
+    frames(2);  // frames 1 and 2: still "first"
+    EXPECT_EQ(engine->scenes.activeName(), "first");
+    EXPECT_NE(engine->find("One"), nullptr);
+    frames(1);
+    EXPECT_EQ(engine->scenes.activeName(), "second");
+    EXPECT_EQ(engine->find("One"), nullptr);
+    EXPECT_EQ(loaded(), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(SceneTest, SurvivorsOutliveTwoLoadsAndKeepRunning) {
+    writeScene("home", R"([{"name": "Kept", "components": [{"type": "Keeper"}]}, {"name": "Gone"}])");
+    start();
+    engine->registry.add<Keeper>();
+    engine->scenes.load("home");
+    frames(1);
+    Ref<GameObject> kept = engine->find("Kept");
+    Ref<GameObject> gone = engine->find("Gone");
+    engine->scenes.load("second");
+    frames(1);
+    engine->scenes.load("third");
+    frames(1);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(kept->survivesLoads());
+    EXPECT_EQ(kept->getComponent<Keeper>()->frames, 3);
+    EXPECT_EQ(engine->scenes.activeName(), "third");
+}
+
+TEST_F(SceneTest, UnknownNamesLogAndTheCurrentSceneStays) {
+    engine->scenes.load("second");
+    frames(1);
+    // Names are looked up exactly: no case folding, no paths.
+    for (const char* name : {"Second", "second ", "", "../scenes/second", "scenes/second.json", "nowhere"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(engine->scenes.load(name));
+        EXPECT_EQ(engine->log.errors().back(),
+                  "cannot load scene \"" + std::string(name) + "\": no scene of that name");
+    }
+    frames(1);
+    EXPECT_EQ(engine->scenes.activeName(), "second");
+    EXPECT_NE(engine->find("Two"), nullptr);
+}
+
+TEST_F(SceneTest, LaterContentFoldersReplaceFilesOfTheSamePath) {
+    TempFolder extra;
+    extra.write("scenes/second.json", R"({"scene": "second", "objects": [{"name": "Replaced"}]})");
+    EngineOptions options;
+    options.contentFolders = {content.path, extra.path};
+    options.dataFolder = data.path;
+    Engine layered(std::move(options));
+    layered.scenes.load("second");
+    layered.frame();
+    EXPECT_NE(layered.find("Replaced"), nullptr);
+    EXPECT_EQ(layered.find("Two"), nullptr);
+    EXPECT_TRUE(layered.scenes.exists("first"));
+}
+
+TEST_F(SceneTest, AMalformedFileNamesItselfAndWhatIsWrong) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {"{\"scene\": \"bad\", \"objects\": [", "not valid JSON"},
+        {"[]", "the file must hold one JSON object"},
+        {R"({"scene": "other", "objects": []})", "it names the scene \"other\", but its file is indexed as \"bad\""},
+        {R"({"scene": "bad", "objects": [{"tag": "x"}]})", "objects[0]: \"name\" must be a text"},
+        {R"({"scene": "bad", "objects": [{"name": "A", "layer": 32}]})", "objects[0]: layer must be 0 to 31"},
+        {R"({"scene": "bad", "objects": [{"name": "A", "colour": 1}]})", "objects[0]: unknown key \"colour\" in an object"},
+        {R"({"scene": "bad", "objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "objects[0]: components[0]: unknown component type \"Nope\""},
+        {R"({"scene": "bad", "objects": [{"name": "A", "parent": "ghost"}]})",
+         "objects[0]: no object with id \"ghost\" in this scene"},
+        {R"({"scene": "bad", "objects": [{"id": "a", "name": "A", "parent": "a"}]})",
+         "objects[0]: parent \"a\" would make a cycle"},
+        {R"({"scene": "bad", "objects": [{"name": "A", "components": [{"type": "Loader", "fields": {"next": 3}}]}]})",
+         "objects[0] \"A\": component Loader field next: expected a text"},
+        {R"({"scene": "bad", "objects": [{"name": "A", "components": [{"type": "Loader", "fields": {"nxt": "x"}}]}]})",
+         "objects[0] \"A\": component Loader: no field \"nxt\""},
+        {R"({"scene": "bad", "objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
+         "objects[0]: position: expected an array of 3 numbers"},
+    };
+    engine->scenes.load("second");
+    frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        content.write("scenes/bad.json", c.text);
+        EXPECT_FALSE(engine->scenes.load("bad"));
+        std::string error = engine->log.errors().back();
+        std::string file = (content.path / "scenes/bad.json").string();
+        EXPECT_TRUE(error.starts_with("cannot load scene \"bad\": scene file " + file + ": ")) << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+    }
+    frames(1);
+    EXPECT_EQ(engine->scenes.activeName(), "second");
+}
+
+}  // namespace
+}  // namespace bookar::testing
