@@ -66,18 +66,6 @@ std::optional<SettingValue> parseValue(const std::string& type, const std::strin
     return value;
 }
 
-bool store(Settings& settings, const std::string& key, const SettingValue& value) {
-    switch (value.type) {
-        case SettingType::Int:
-            return settings.setInt(key, value.intValue);
-        case SettingType::Float:
-            return settings.setFloat(key, value.floatValue);
-        case SettingType::String:
-            return settings.setString(key, value.stringValue);
-    }
-    return false;
-}
-
 }  // namespace
 
 int runSettingsCommand(const std::filesystem::path& dataDir, const std::vector<std::string>& words,
@@ -128,7 +116,7 @@ int runSettingsCommand(const std::filesystem::path& dataDir, const std::vector<s
                 return kFailed;
             }
         } else if (action == "set") {
-            if (!store(settings, words[1], *value)) {
+            if (!settings.set(words[1], *value)) {
                 return kFailed;
             }
         } else if (!settings.deleteKey(words[1])) {

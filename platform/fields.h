@@ -72,8 +72,10 @@ template <class T, class Target>
 class FieldList {
 public:
     explicit FieldList(std::vector<FieldOf<Target>>& fields) : fields(fields) {}
-    template <class F>
-    FieldList& field(std::string name, F T::*member) {
+    // The member may belong to a base class of T.
+    template <class F, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    FieldList& field(std::string name, F Owner::*member) {
         fields.push_back({std::move(name), [member](Target& target, const Json& value, FieldContext& context) {
                               FieldCodec<F>::read(static_cast<T&>(target).*member, value, context);
                           }});

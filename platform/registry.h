@@ -50,8 +50,9 @@ public:
         type.name = std::move(typeName);
         return *this;
     }
-    template <class F>
-    TypeBuilder& field(std::string fieldName, F T::*member) {
+    template <class F, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& field(std::string fieldName, F Owner::*member) {
         FieldList<T, Component>::field(std::move(fieldName), member);
         return *this;
     }

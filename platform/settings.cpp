@@ -194,6 +194,15 @@ std::optional<SettingValue> Settings::get(std::string_view key) const {
     return std::nullopt;
 }
 
+bool Settings::set(std::string_view key, const SettingValue& value) {
+    switch (value.type) {
+        case SettingType::Int: return setInt(key, value.intValue);
+        case SettingType::Float: return setFloat(key, value.floatValue);
+        case SettingType::String: return setString(key, value.stringValue);
+    }
+    return false;
+}
+
 bool Settings::setInt(std::string_view key, int32_t value) {
     return store(key, SettingType::Int, value, {});
 }

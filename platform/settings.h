@@ -58,6 +58,8 @@ public:
     bool setInt(std::string_view key, int32_t value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
+    // Writes a value of whichever type it holds.
+    bool set(std::string_view key, const SettingValue& value);
     // An absent key is not an error: nothing happens and it returns true.
     bool deleteKey(std::string_view key);
 

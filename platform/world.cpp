@@ -149,14 +149,6 @@ void World::keepAcrossLoads(GameObject& object) {
     object.transform.root().gameObject().survivor = true;
 }
 
-void World::forEachObject(const std::function<void(GameObject&)>& visit) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& object) {
-        visit(object);
-        for (Transform* child : object.transform.children()) walk(child->gameObject());
-    };
-    for (GameObject* root : roots_) walk(*root);
-}
-
 GameObject* World::find(std::string_view name) const {
     GameObject* found = nullptr;
     forEachObject([&](GameObject& object) {

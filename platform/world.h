@@ -42,7 +42,10 @@ public:
 
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Depth first in child order, roots in order; inactive objects included.
-    void forEachObject(const std::function<void(GameObject&)>& visit) const;
+    template <class Visit>
+    void forEachObject(Visit&& visit) const {
+        for (GameObject* root : roots_) visitTree(*root, visit);
+    }
     // First active object with that name.
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
@@ -88,6 +91,11 @@ public:
     Routines& routines() { return routines_; }
 
 private:
+    template <class Visit>
+    static void visitTree(GameObject& object, Visit& visit) {
+        visit(object);
+        for (Transform* child : object.transform.children()) visitTree(child->gameObject(), visit);
+    }
     GameObject& newObject(std::string name, bool live);
     void updateActivity(GameObject& object, bool parentActive);
     void activate(Component& component);

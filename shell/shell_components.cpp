@@ -5,9 +5,8 @@
 #include "shell/AnimationDelay.h"
 #include "shell/NativeLoader_Cleaner.h"
 #include "shell/NoDestroy.h"
-#include "shell/betweenloader.h"
+#include "shell/SceneRelay.h"
 #include "shell/loadScene.h"
-#include "shell/loader.h"
 
 namespace bookar {
 

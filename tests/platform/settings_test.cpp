@@ -61,18 +61,6 @@ SettingValue stringSetting(std::string text) {
     return value;
 }
 
-bool store(Settings& settings, const std::string& key, const SettingValue& value) {
-    switch (value.type) {
-        case SettingType::Int:
-            return settings.setInt(key, value.intValue);
-        case SettingType::Float:
-            return settings.setFloat(key, value.floatValue);
-        case SettingType::String:
-            return settings.setString(key, value.stringValue);
-    }
-    return false;
-}
-
 std::string describe(const SettingValue& value) {
     std::string text = std::string(settingTypeName(value.type)) + " " + formatSettingValue(value);
     if (value.type == SettingType::Float) {
@@ -145,7 +133,7 @@ TEST_F(SettingsTest, ValuesRoundTripExactlyInTheSameAndInAReopenedStore) {
     {
         Settings settings(nested);
         for (const auto& [key, value] : roundTrips()) {
-            ASSERT_TRUE(store(settings, key, value)) << key;
+            ASSERT_TRUE(settings.set(key, value)) << key;
         }
         for (const auto& [key, value] : roundTrips()) {
             EXPECT_TRUE(sameSetting(settings.get(key), value)) << key;
