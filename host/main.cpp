@@ -1,6 +1,7 @@
 // bookar: the desktop host of the app.
 //   bookar run [options]                 runs the app headless
 //   bookar settings --data DIR WORDS...  reads and edits the stored settings
+#include <cstdlib>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -20,7 +21,13 @@ int main(int argc, char** argv) {
     runCommand->add_option("--data", run.data, "The app's data folder (stored settings, device record)");
     runCommand->add_option("--scene", run.scene, "The scene to start with")->capture_default_str();
     runCommand->add_option("--frames", run.frames, "Frames to run; until the app quits when not given")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos
+                           ? std::string()
+                           : "must be a whole number from 0, not " + text;
+            },
+            "N"));
     runCommand->add_option("--content", run.content, "An extra content folder (repeatable; later ones win)");
     runCommand->add_option("--platform", platform, "android or desktop")
         ->check(CLI::IsMember({"android", "desktop"}))
@@ -28,7 +35,15 @@ int main(int argc, char** argv) {
     runCommand->add_flag("--editor", run.editor, "Development mode: no tracking");
     runCommand->add_option("--language", run.language, "The system language")->capture_default_str();
     runCommand->add_option("--frame-time", run.frameTime, "Exact seconds per frame; runs unpaced")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                char* end = nullptr;
+                double seconds = std::strtod(text.c_str(), &end);
+                return end != text.c_str() && *end == 0 && seconds > 0 && seconds <= 10
+                           ? std::string()
+                           : "must be a number of seconds above 0 and at most 10, not " + text;
+            },
+            "S"));
     runCommand->add_option("--input", run.input, "A timeline of input events (JSON)");
     runCommand->add_option("--dump", run.dump, "At exit, write the open scenes' objects to this file (JSON)");
 

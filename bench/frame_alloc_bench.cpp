@@ -1,0 +1,139 @@
+// Heap allocations of a steady frame. Every global operator new of this
+// program is counted; the frames of a warmed-up scene with every kind of
+// per-frame work should make none.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include "bench/bench_engine.h"
+
+namespace {
+
+std::atomic<uint64_t> allocations{0};
+
+void* allocate(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* allocate(std::size_t size, std::align_val_t alignment) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    void* memory = nullptr;
+    const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
+    return posix_memalign(&memory, align, size == 0 ? 1 : size) == 0 ? memory : nullptr;
+}
+
+template <class... Alignment>
+void* allocateOrThrow(std::size_t size, Alignment... alignment) {
+    if (void* memory = allocate(size, alignment...)) return memory;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocateOrThrow(size); }
+void* operator new[](std::size_t size) { return allocateOrThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new(std::size_t size, std::align_val_t alignment) { return allocateOrThrow(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return allocateOrThrow(size, alignment); }
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return allocate(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return allocate(size, alignment);
+}
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
+
+namespace bookar::bench {
+namespace {
+
+// How often each kind of per-frame work has run.
+struct Counts {
+    uint64_t steps = 0, frames = 0, lateFrames = 0, guiPasses = 0, ticks = 0, wakes = 0, ends = 0;
+    bool allBelow(const Counts& later) const {
+        return steps < later.steps && frames < later.frames && lateFrames < later.lateFrames &&
+               guiPasses < later.guiPasses && ticks < later.ticks && wakes < later.wakes && ends < later.ends;
+    }
+};
+
+// Uses every per-frame hook and keeps routines waiting in each way a steady
+// scene does.
+class BenchBusy : public Component {
+public:
+    static void describe(TypeBuilder<BenchBusy>& type) { type.name("BenchBusy"); }
+    void onStart() override {
+        startRoutine(everyFrame());
+        startRoutine(everyFewFrames());
+        startRoutine(atEndOfFrames());
+    }
+    void onFixedStep() override { ++counts.steps; }
+    void onFrame() override { ++counts.frames; }
+    void onLateFrame() override { ++counts.lateFrames; }
+    void onGui() override { ++counts.guiPasses; }
+
+    Routine everyFrame() {
+        while (true) {
+            ++counts.ticks;
+            co_await nextFrame();
+        }
+    }
+    Routine everyFewFrames() {
+        while (true) {
+            ++counts.wakes;
+            co_await waitSeconds(0.05f);
+        }
+    }
+    Routine atEndOfFrames() {
+        while (true) {
+            ++counts.ends;
+            co_await endOfFrame();
+        }
+    }
+    Counts counts;
+};
+
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+    BenchEngine bench;
+    BenchBusy* first = nullptr;
+    for (int i = 0; i < 100; ++i) {
+        BenchBusy& busy = bench.engine.createObject("busy").addComponent<BenchBusy>();
+        if (!first) first = &busy;
+    }
+    for (int i = 0; i < 100; ++i) bench.engine.frame();
+    const Counts warm = first->counts;
+
+    // Only the frames are counted, not the benchmark library's own work.
+    uint64_t counted = 0;
+    for (auto _ : state) {
+        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        bench.engine.frame();
+        counted += allocations.load(std::memory_order_relaxed) - before;
+    }
+    if (!warm.allBelow(first->counts)) state.SkipWithError("some per-frame work did not run in the counted frames");
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(counted) / static_cast<double>(state.iterations()));
+    state.counters["frames"] = static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SteadyFrameAllocations)->Iterations(1000);
+
+}  // namespace
+}  // namespace bookar::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,227 @@
+// `bookar run` as users meet it: the built program, started as a process,
+// with its output streams and exit code captured.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/engine_fixture.h"
+
+extern char** environ;
+
+namespace bookar::test_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Finished {
+    bool exited = false;  // false when it died of a signal
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs the program with the streams going to files, so neither can fill up
+// and stall it.
+Finished runBookar(const std::vector<std::string>& arguments, const TempFolder& scratch) {
+    std::vector<std::string> words{BOOKAR_BINARY};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string outFile = (scratch.path / "stdout").string(), errFile = (scratch.path / "stderr").string();
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Finished result;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
+        return result;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exited = WIFEXITED(status);
+    result.exitCode = result.exited ? WEXITSTATUS(status) : -WTERMSIG(status);
+    result.out = scratch.read("stdout");
+    result.err = scratch.read("stderr");
+    return result;
+}
+
+bool isOneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
+
+class RunCommandTest : public ::testing::Test {
+protected:
+    // Every run gets an exact frame time (unpaced, the same each time) and
+    // this test's data folder, never the user's.
+    Finished run(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"run", "--data", data.path.string(), "--frame-time", "0.02"});
+        return runBookar(arguments, scratch);
+    }
+    std::string dataFile(const std::string& name) const { return data.read(name); }
+
+    TempFolder data, scratch, content;
+};
+
+constexpr const char* warningScene = R"([
+    {"name": "Warning", "components": [
+        {"type": "AndroidWarning", "fields": {"arwarning": "Heads up", "arwarningmessage": "Mind the \"edge\"",
+                                              "dismiss": "OK"}}]}])";
+constexpr const char* alertLine = R"(alert "Heads up" "Mind the \"edge\"" "OK")";
+
+TEST_F(RunCommandTest, PrintsLogAndDeviceLinesAndRemembersTheWarningAcrossRuns) {
+    Finished boot = run({"--frames", "1"});
+    EXPECT_EQ(boot.exitCode, 0);
+    EXPECT_EQ(boot.out, "info: scene loaded: boot\n");
+    EXPECT_EQ(boot.err, "");
+
+    content.writeScene("warn", warningScene);
+    Finished first = run({"--content", content.path.string(), "--scene", "warn", "--frames", "3"});
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.out, "info: scene loaded: warn\ndevice: " + std::string(alertLine) + "\n");
+    EXPECT_EQ(first.err, "");
+    // The device record in the data folder has every device line of every run.
+    EXPECT_EQ(dataFile("device-record.txt"), std::string(alertLine) + "\n");
+
+    Finished stored = runBookar({"settings", "--data", data.path.string(), "get", "ARWarning"}, scratch);
+    EXPECT_EQ(stored.exitCode, 0);
+    EXPECT_EQ(stored.out, "int 1\n");
+
+    Finished second = run({"--content", content.path.string(), "--scene", "warn", "--frames", "3"});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.out, "info: scene loaded: warn\n");
+}
+
+TEST_F(RunCommandTest, BadUsageExitsTwoWithOneLineAndTouchesNothing) {
+    const fs::path untouched = data.path / "never-made";
+    const std::vector<std::vector<std::string>> usages = {
+        {},
+        {"run", "--data", untouched.string(), "--bogus"},
+        {"run", "--data", untouched.string(), "--platform", "ios"},
+        {"run", "--data", untouched.string(), "--frames", "-1"},
+        {"run", "--data", untouched.string(), "--frames", "two"},
+        {"run", "--data", untouched.string(), "--frame-time", "0"},
+        {"walk", "--data", untouched.string()},
+    };
+    for (const auto& usage : usages) {
+        SCOPED_TRACE(::testing::PrintToString(usage));
+        Finished result = runBookar(usage, scratch);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(isOneLine(result.err)) << result.err;
+        EXPECT_TRUE(result.err.starts_with("bookar: ")) << result.err;
+        EXPECT_FALSE(fs::exists(untouched));
+    }
+}
+
+TEST_F(RunCommandTest, UnknownStartSceneExitsOneSayingSo) {
+    Finished result = run({"--scene", "Atlantis", "--frames", "3"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "bookar: no scene named \"Atlantis\" in the content folders\n");
+    EXPECT_EQ(result.out.find("scene loaded"), std::string::npos) << result.out;
+}
+
+TEST_F(RunCommandTest, MalformedSceneFileIsNamedAndNothingCrashes) {
+    const std::string broken = (content.path / "scenes" / "broken.json").string();
+    const std::string country = (content.path / "scenes" / "CountryLoader.json").string();
+    content.write("scenes/broken.json", "{ \"scene\": \"broken\",\n  \"objects\": [ { \"name\": oops } ] }");
+    content.write("scenes/CountryLoader.json", R"({"scene": "CountryLoader", "objects": [{"name": 5}]})");
+
+    // As the start scene: refused, exit 1.
+    Finished start = run({"--content", content.path.string(), "--scene", "broken", "--frames", "3"});
+    EXPECT_TRUE(start.exited);
+    EXPECT_EQ(start.exitCode, 1);
+    EXPECT_TRUE(start.out.starts_with("error: cannot load scene \"broken\": scene file " + broken + ": ")) << start.out;
+    EXPECT_TRUE(isOneLine(start.out)) << start.out;
+    EXPECT_TRUE(isOneLine(start.err)) << start.err;
+    EXPECT_NE(start.err.find("\"broken\""), std::string::npos) << start.err;
+
+    // Reached by the boot relay: the error is logged and boot stays on.
+    Finished relayed = run({"--content", content.path.string(), "--frames", "10"});
+    EXPECT_TRUE(relayed.exited);
+    EXPECT_EQ(relayed.exitCode, 0);
+    EXPECT_EQ(relayed.out, "info: scene loaded: boot\nerror: cannot load scene \"CountryLoader\": scene file " +
+                               country + ": objects[0]: \"name\" must be a text\n");
+    EXPECT_EQ(relayed.err, "");
+}
+
+TEST_F(RunCommandTest, DumpWritesEveryObjectWithItsWorldPose) {
+    content.writeScene("posed", R"([
+        {"id": "base", "name": "Base", "tag": "Player", "layer": 8,
+         "transform": {"position": [1, 2, 3], "rotation": [0, 0.7071068, 0, 0.7071068], "scale": [2, 2, 2]},
+         "components": [{"type": "Label"}]},
+        {"name": "Arm", "parent": "base",
+         "transform": {"position": [1, 0, 0], "scale": [0.5, 1, 1]},
+         "components": [{"type": "Label"}, {"type": "Animation"}]},
+        {"name": "Hidden", "active": false}])");
+    const fs::path dump = scratch.path / "dump.json";
+    Finished result = run({"--content", content.path.string(), "--scene", "posed", "--frames", "2",
+                           "--dump", dump.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    nlohmann::json objects = nlohmann::json::parse(scratch.read("dump.json"));
+    ASSERT_TRUE(objects.is_array());
+    ASSERT_EQ(objects.size(), 3u) << objects.dump(2);
+
+    auto expectNear = [](const nlohmann::json& actual, std::vector<float> expected) {
+        ASSERT_EQ(actual.size(), expected.size()) << actual;
+        for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i].get<float>(), expected[i], 1e-4) << actual;
+    };
+    const nlohmann::json& base = objects[0];
+    EXPECT_EQ(base["path"], "Base");
+    EXPECT_EQ(base["scene"], "posed");
+    EXPECT_EQ(base["active"], true);
+    EXPECT_EQ(base["tag"], "Player");
+    EXPECT_EQ(base["layer"], 8);
+    expectNear(base["position"], {1, 2, 3});
+    expectNear(base["rotation"], {0, 0.7071068f, 0, 0.7071068f});  // x, y, z, w
+    expectNear(base["scale"], {2, 2, 2});
+    EXPECT_EQ(base["components"], nlohmann::json::array({"Label"}));
+
+    // A quarter turn clockwise seen from above takes the local +x to world -z,
+    // and the parent's scale doubles the distance; scale itself is local.
+    const nlohmann::json& arm = objects[1];
+    EXPECT_EQ(arm["path"], "Base/Arm");
+    expectNear(arm["position"], {1, 2, 1});
+    expectNear(arm["rotation"], {0, 0.7071068f, 0, 0.7071068f});
+    expectNear(arm["scale"], {0.5f, 1, 1});
+    EXPECT_EQ(arm["components"], nlohmann::json::array({"Label", "Animation"}));
+
+    const nlohmann::json& hidden = objects[2];
+    EXPECT_EQ(hidden["path"], "Hidden");
+    EXPECT_EQ(hidden["active"], false);
+    EXPECT_EQ(hidden["activeInHierarchy"], false);
+    EXPECT_EQ(hidden["components"], nlohmann::json::array());
+}
+
+TEST_F(RunCommandTest, LaterContentFolderReplacesAScene) {
+    TempFolder later;
+    content.writeScene("CountryLoader", R"([{"name": "FromFirst"}])");
+    later.writeScene("CountryLoader", R"([{"name": "FromLater"}])");
+    struct Case {
+        const char* name;
+        std::vector<std::string> folders;
+        const char* expectedObject;
+    };
+    const Case cases[] = {
+        {"one folder over the built-in one", {content.path.string()}, "FromFirst"},
+        {"the later of two", {content.path.string(), later.path.string()}, "FromLater"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments{"--frames", "10", "--dump", (scratch.path / "dump.json").string()};
+        for (const std::string& folder : c.folders) arguments.insert(arguments.end(), {"--content", folder});
+        Finished result = run(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        // The replacement does not relay on, so the chain stops there.
+        EXPECT_EQ(result.out, "info: scene loaded: boot\ninfo: scene loaded: CountryLoader\n");
+        nlohmann::json objects = nlohmann::json::parse(scratch.read("dump.json"));
+        ASSERT_EQ(objects.size(), 1u) << objects.dump(2);
+        EXPECT_EQ(objects[0]["path"], c.expectedObject);
+    }
+}
+
+}  // namespace
+}  // namespace bookar::test_support

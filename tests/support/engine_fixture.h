@@ -1,0 +1,133 @@
+#pragma once
+// A whole app engine over temporary folders, stepped with an exact clock, for
+// tests that drive components through scene files the way the app does.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/app_components.h"
+#include "platform/engine.h"
+
+namespace bookar::test_support {
+
+// A folder of its own per use, so tests may run in parallel; removed with
+// everything in it afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::random_device random;
+        do {
+            path = std::filesystem::temp_directory_path() /
+                   ("bookar-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(path));
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    void write(const std::string& relative, const std::string& text) const {
+        std::filesystem::path file = path / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    // content/scenes/NAME.json with the given JSON array of objects.
+    void writeScene(const std::string& name, const std::string& objectsJson) const {
+        write("scenes/" + name + ".json",
+              "{\"scene\": \"" + name + "\", \"objects\": " + objectsJson + "}");
+    }
+    std::string read(const std::string& relative) const {
+        std::ifstream in(path / relative, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path path;
+};
+
+// What the probes saw, in order: "PATH:start" and "PATH:frame N".
+inline std::vector<std::string>& journal() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// Notes its own start and every frame it runs, so a test can tell for how
+// many frames a scene stayed on.
+class Probe : public Component {
+public:
+    static void describe(TypeBuilder<Probe>& type) { type.name("Probe"); }
+    void onStart() override { journal().push_back(gameObject().path() + ":start"); }
+    void onFrame() override {
+        journal().push_back(gameObject().path() + ":frame " + std::to_string(engine().time.frameCount));
+    }
+};
+
+inline int framesSeenBy(std::string_view path) {
+    int count = 0;
+    for (const std::string& line : journal())
+        if (line.starts_with(std::string(path) + ":frame ")) ++count;
+    return count;
+}
+
+// The names of the "scene loaded: NAME" lines, in order.
+inline std::vector<std::string> loadedScenes(const Log& log) {
+    constexpr std::string_view prefix = "scene loaded: ";
+    std::vector<std::string> names;
+    for (const LogLine& line : log.lines)
+        if (line.level == LogLevel::Info && line.text.starts_with(prefix)) names.push_back(line.text.substr(prefix.size()));
+    return names;
+}
+
+struct RigOptions {
+    std::vector<std::filesystem::path> contentFolders = {};  // the test's own folder when empty
+    Platform platform = Platform::Android;
+    std::string systemLanguage = "English";
+};
+
+// An engine with every app component and the probe, keeping its log.
+inline std::unique_ptr<Engine> makeEngine(const std::filesystem::path& dataFolder, RigOptions rig) {
+    EngineOptions options;
+    options.contentFolders = std::move(rig.contentFolders);
+    options.dataFolder = dataFolder;
+    options.clock = std::make_unique<ExactClock>(0.02);
+    options.app.platform = rig.platform;
+    options.app.systemLanguage = rig.systemLanguage;
+    auto engine = std::make_unique<Engine>(std::move(options));
+    engine->log.keep = true;
+    registerAppComponents(engine->registry);
+    engine->registry.add<Probe>();
+    journal().clear();
+    return engine;
+}
+
+// A test over its own content folder (filled by the test) and data folder.
+class EngineTest : public ::testing::Test {
+protected:
+    Engine& start(RigOptions rig = {}) {
+        if (rig.contentFolders.empty()) rig.contentFolders = {content.path};
+        engine = makeEngine(data.path, std::move(rig));
+        return *engine;
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) engine->frame();
+    }
+    // Steps until the named scene is the active one, for at most `limit` frames.
+    bool runUntilActive(std::string_view scene, int limit) {
+        for (int i = 0; i < limit && engine->scenes.activeName() != scene; ++i) engine->frame();
+        return engine->scenes.activeName() == scene;
+    }
+
+    TempFolder content, data;
+    std::unique_ptr<Engine> engine;
+};
+
+}  // namespace bookar::test_support
