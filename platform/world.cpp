@@ -77,11 +77,14 @@ void World::commitStaged(const std::vector<GameObject*>& staged) {
 }
 
 void World::discardStaged(const std::vector<GameObject*>& staged) {
+    // A load may be replaced from inside a per-frame call or a routine, while
+    // the lists are being walked: staged objects never ran, so they are only
+    // marked here and freed with the frame's other destructions.
     for (GameObject* object : staged) {
         object->destroyed = true;
         for (auto& component : object->components_) component->destroyed = true;
     }
-    destroyNow({}, {});
+    purgeDiscarded = true;
 }
 
 void World::hierarchyChanged(GameObject& object) {
@@ -171,7 +174,8 @@ void World::destroy(Component& component) { destroyComponentQueue.push_back(&com
 
 void World::flushDestroyed() {
     // Hooks called while destroying may destroy more.
-    while (!destroyQueue.empty() || !destroyComponentQueue.empty()) {
+    while (purgeDiscarded || !destroyQueue.empty() || !destroyComponentQueue.empty()) {
+        purgeDiscarded = false;
         std::vector<GameObject*> objectsNow;
         std::vector<Component*> componentsNow;
         objectsNow.swap(destroyQueue);

@@ -114,6 +114,7 @@ private:
     std::vector<Component*> pendingStart, fixedList, frameList, lateList, guiList, quitList;
     std::vector<GameObject*> destroyQueue;
     std::vector<Component*> destroyComponentQueue;
+    bool purgeDiscarded = false;
 };
 
 template <class T>

@@ -26,6 +26,24 @@ public:
     void onFrame() override { ++frames; }
 };
 
+// Asks for a new load every frame, from its per-frame call and from a routine,
+// so that each request replaces the one still pending: a large scene in even
+// frames, an empty one in odd frames.
+class Restless : public Component {
+public:
+    static void describe(TypeBuilder<Restless>& type) { type.name("Restless"); }
+    void onStart() override { startRoutine(keepAsking()); }
+    void onFrame() override { ask(); }
+    void ask() { engine().scenes.loadInBackground(engine().time.frameCount % 2 ? "empty" : "full"); }
+    Routine keepAsking() {
+        while (true) {
+            ask();
+            stopRoutine("never started under this name");
+            co_await nextFrame();
+        }
+    }
+};
+
 class SceneTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -98,6 +116,22 @@ TEST_F(SceneTest, UnknownNamesLogAndTheCurrentSceneStays) {
     frames(1);
     EXPECT_EQ(engine->scenes.activeName(), "second");
     EXPECT_NE(engine->find("Two"), nullptr);
+}
+
+TEST_F(SceneTest, ReplacingAPendingLoadDuringTheFrameIsSafe) {
+    writeScene("busy", R"([{"name": "A", "components": [{"type": "Restless"}, {"type": "Restless"}]},
+                           {"name": "B", "components": [{"type": "Restless"}]}])");
+    writeScene("full", R"([{"id": "p", "name": "P", "components": [{"type": "Keeper"}, {"type": "Loader"}]},
+                           {"name": "Q", "parent": "p", "components": [{"type": "Restless"}, {"type": "Restless"}]}])");
+    writeScene("empty", "[]");
+    start();
+    engine->registry.add<Loader>();
+    engine->registry.add<Keeper>();
+    engine->registry.add<Restless>();
+    engine->scenes.load("busy");
+    frames(10);  // each frame discards the scenes staged in the frame before
+    EXPECT_EQ(engine->scenes.activeName(), "busy");
+    EXPECT_TRUE(engine->log.errors().empty());
 }
 
 TEST_F(SceneTest, LaterContentFoldersReplaceFilesOfTheSamePath) {
