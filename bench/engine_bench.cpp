@@ -19,7 +19,9 @@ public:
     uint64_t frames = 0;
 };
 
-// No per-frame hooks, so a frame is mostly the routine passes.
+// No per-frame hooks, so a frame is mostly the routine passes. Its routine
+// ticks twice in the first frame: once when onStart starts it, once in that
+// frame's routine pass.
 class BenchTicker : public Component {
 public:
     static void describe(TypeBuilder<BenchTicker>& type) { type.name("BenchTicker"); }
@@ -47,8 +49,9 @@ benchmark::Counter perItem(int64_t items) {
                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void checkCalls(benchmark::State& state, uint64_t seen, uint64_t expected) {
-    if (seen != expected) state.SkipWithError("a component was not called once per iteration");
+// Guards the figures against a loop that skipped its work.
+void checkRuns(benchmark::State& state, uint64_t seen, uint64_t expected) {
+    if (seen != expected) state.SkipWithError("the measured work did not run once per iteration");
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -63,7 +66,7 @@ void BM_FramePerCall(benchmark::State& state) {
     std::vector<BenchCounter*> counters = populate<BenchCounter>(bench.engine, n);
     for (auto _ : state) bench.engine.frame();
     state.counters["per_call"] = perItem(n);
-    checkCalls(state, counters.front()->frames, state.iterations() + 1);
+    checkRuns(state, counters.front()->frames, state.iterations() + 1);
 }
 BENCHMARK(BM_FramePerCall)->Arg(1000)->Arg(10000);
 
@@ -77,7 +80,7 @@ void BM_DirectCallBaseline(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["per_call"] = perItem(n);
-    checkCalls(state, made.front()->frames, state.iterations() + 1);
+    checkRuns(state, made.front()->frames, state.iterations() + 1);
 }
 BENCHMARK(BM_DirectCallBaseline)->Arg(1000)->Arg(10000);
 
@@ -88,7 +91,7 @@ void BM_RoutineFramePerResume(benchmark::State& state) {
     std::vector<BenchTicker*> tickers = populate<BenchTicker>(bench.engine, n);
     for (auto _ : state) bench.engine.frame();
     state.counters["per_resume"] = perItem(n);
-    checkCalls(state, tickers.front()->ticks, state.iterations() + 2);
+    checkRuns(state, tickers.front()->ticks, state.iterations() + 2);
 }
 BENCHMARK(BM_RoutineFramePerResume)->Arg(1000)->Arg(10000);
 
@@ -99,7 +102,7 @@ void BM_RoutinePassPerResume(benchmark::State& state) {
     std::vector<BenchTicker*> tickers = populate<BenchTicker>(bench.engine, n);
     for (auto _ : state) bench.engine.routines.resumeFramePass();
     state.counters["per_resume"] = perItem(n);
-    checkCalls(state, tickers.front()->ticks, state.iterations() + 2);
+    checkRuns(state, tickers.front()->ticks, state.iterations() + 2);
 }
 BENCHMARK(BM_RoutinePassPerResume)->Arg(1000)->Arg(10000);
 
