@@ -6,25 +6,11 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "tests/support/temp_folder.h"
 
 namespace bookar::bench {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        path = std::filesystem::temp_directory_path() /
-               ("bookar-bench-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::filesystem::path path;
-};
+using test_support::TempFolder;
 
 inline EngineOptions optionsOver(const std::filesystem::path& dataFolder) {
     EngineOptions options;

@@ -1,7 +1,10 @@
 // `bookar run` as users meet it: the built program, started as a process,
 // with its output streams and exit code captured.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -104,6 +107,8 @@ TEST_F(RunCommandTest, BadUsageExitsTwoWithOneLineAndTouchesNothing) {
         {"run", "--data", untouched.string(), "--frames", "-1"},
         {"run", "--data", untouched.string(), "--frames", "two"},
         {"run", "--data", untouched.string(), "--frame-time", "0"},
+        {"run", "--data", untouched.string(), "--frame-time", "11"},
+        {"run", "--frames", "3", "--data"},
         {"walk", "--data", untouched.string()},
     };
     for (const auto& usage : usages) {

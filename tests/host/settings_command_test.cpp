@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include <unistd.h>
 
 #include <fstream>
@@ -13,30 +15,9 @@
 namespace bookar {
 namespace {
 
+using test_support::TempFolder;
+
 namespace fs = std::filesystem;
-
-// A folder of its own for each test, so tests can run in parallel; removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        do {
-            path_ =
-                fs::temp_directory_path() / ("bookar-settings-command-" + std::to_string(getpid()) +
-                                             "-" + std::to_string(random()));
-        } while (!fs::create_directory(path_));
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 struct Result {
     int exitCode;
@@ -155,7 +136,7 @@ TEST(SettingsCommand, Scripts) {
     for (const Script& script : scripts()) {
         SCOPED_TRACE(script.name);
         TempFolder folder;
-        const fs::path dataDir = folder.path() / "data";
+        const fs::path dataDir = folder.path / "data";
         for (const Step& step : script.steps) {
             std::string command;
             for (const auto& word : step.words) {
@@ -173,7 +154,7 @@ TEST(SettingsCommand, Scripts) {
 
 TEST(SettingsCommand, StoreThatCannotBeOpenedFailsSayingWhere) {
     TempFolder folder;
-    const fs::path plainFile = folder.path() / "plain-file";
+    const fs::path plainFile = folder.path / "plain-file";
     std::ofstream(plainFile) << "not a folder";
     const fs::path dataDir = plainFile / "data";
 

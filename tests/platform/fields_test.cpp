@@ -1,8 +1,8 @@
 // Author-set fields: every kind of value a scene can store, and how a wrong
 // one is reported.
-#include "fixture.h"
+#include "support/engine_fixture.h"
 
-namespace bookar::testing {
+namespace bookar::test_support {
 namespace {
 
 enum class Mode { Off, Slow, Fast };
@@ -63,14 +63,14 @@ public:
 };
 
 }  // namespace
-}  // namespace bookar::testing
+}  // namespace bookar::test_support
 
 template <>
-struct bookar::EnumNames<bookar::testing::Mode> {
+struct bookar::EnumNames<bookar::test_support::Mode> {
     static constexpr std::array<std::string_view, 3> names{"Off", "Slow", "Fast"};
 };
 
-namespace bookar::testing {
+namespace bookar::test_support {
 namespace {
 
 class FieldsTest : public EngineTest {
@@ -190,4 +190,4 @@ TEST(Timekeeping, PhysicsStepsFollowGameTimeExactly) {
 }
 
 }  // namespace
-}  // namespace bookar::testing
+}  // namespace bookar::test_support

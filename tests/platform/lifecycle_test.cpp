@@ -1,8 +1,8 @@
 // The order of lifecycle calls is a decision of the engine: tested with a
 // recorder that writes every call it gets.
-#include "fixture.h"
+#include "support/engine_fixture.h"
 
-namespace bookar::testing {
+namespace bookar::test_support {
 namespace {
 
 class Recorder : public Component {
@@ -30,7 +30,7 @@ protected:
             {"id": "c", "name": "C", "active": false, "components": [{"type": "Recorder"}]},
             {"id": "d", "name": "D", "components": [{"type": "Recorder", "enabled": false}]}])");
         writeScene("two", R"([{"name": "E", "components": [{"type": "Recorder"}]}])");
-        start(0.02);
+        start();
         engine->registry.add<Recorder>();
         engine->scenes.load("one");
     }
@@ -177,4 +177,4 @@ TEST_F(EngineTest, MessagesRunEveryHandlerOfThatNameAndReportNoReceiver) {
 }
 
 }  // namespace
-}  // namespace bookar::testing
+}  // namespace bookar::test_support

@@ -1,6 +1,6 @@
-#include "fixture.h"
+#include "support/engine_fixture.h"
 
-namespace bookar::testing {
+namespace bookar::test_support {
 namespace {
 
 // Routines that note each step with the frame it ran in.
@@ -56,7 +56,7 @@ public:
 class RoutineTest : public EngineTest {
 protected:
     void SetUp() override {
-        start(0.02);
+        start();
         runner = &engine->createObject("R").addComponent<Runner>();
         frames(1);  // frame 0: started
         journal().clear();
@@ -151,4 +151,4 @@ TEST_F(RoutineTest, UnknownRoutineNamesAndInactiveOwnersAreLogged) {
 }
 
 }  // namespace
-}  // namespace bookar::testing
+}  // namespace bookar::test_support

@@ -1,6 +1,6 @@
-#include "fixture.h"
+#include "support/engine_fixture.h"
 
-namespace bookar::testing {
+namespace bookar::test_support {
 namespace {
 
 class Loader : public Component {
@@ -188,4 +188,4 @@ TEST_F(SceneTest, AMalformedFileNamesItselfAndWhatIsWrong) {
 }
 
 }  // namespace
-}  // namespace bookar::testing
+}  // namespace bookar::test_support

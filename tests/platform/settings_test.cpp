@@ -1,7 +1,6 @@
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -13,32 +12,14 @@
 #include <limits>
 #include <random>
 
+#include "support/temp_folder.h"
+
 namespace bookar {
 namespace {
 
+using test_support::TempFolder;
+
 namespace fs = std::filesystem;
-
-// A folder of its own for each test, so tests can run in parallel; removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        do {
-            path_ = fs::temp_directory_path() / ("bookar-settings-" + std::to_string(getpid()) +
-                                                 "-" + std::to_string(random()));
-        } while (!fs::create_directory(path_));
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 SettingValue intSetting(int32_t number) {
     SettingValue value{};
@@ -93,7 +74,7 @@ testing::AssertionResult sameSetting(const std::optional<SettingValue>& actual,
 
 class SettingsTest : public testing::Test {
 protected:
-    const fs::path& dataDir() const { return folder_.path(); }
+    const fs::path& dataDir() const { return folder_.path; }
 
 private:
     TempFolder folder_;

@@ -1,6 +1,6 @@
-#include "fixture.h"
+#include "support/engine_fixture.h"
 
-namespace bookar::testing {
+namespace bookar::test_support {
 namespace {
 
 constexpr float tolerance = 1e-4f;
@@ -122,4 +122,4 @@ TEST_F(TransformTest, ChildrenKeepTheirOrder) {
 }
 
 }  // namespace
-}  // namespace bookar::testing
+}  // namespace bookar::test_support

@@ -28,9 +28,11 @@ TEST_F(ARWarningTest, FreshInstallationShowsItOnceWithTheKeyAlreadyStored) {
     start();
     std::optional<SettingValue> storedWhenShown;
     int shown = 0;
+    // Read through a connection of its own: the key must already be in the
+    // file, so that closing the app while the alert is up keeps it away.
     engine->device.sink = [&](const std::string&) {
         ++shown;
-        storedWhenShown = engine->settings.get("ARWarning");
+        storedWhenShown = Settings(data.path).get("ARWarning");
     };
     ASSERT_TRUE(engine->scenes.load("ar"));
     frames(3);

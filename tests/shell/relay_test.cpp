@@ -1,6 +1,8 @@
 // The relays hand over to the next scene by name and do nothing else. Every
 // scene a relay might wrongly pick exists, each with a probe, so a load of
 // the wrong scene, a second load or a scene that stays too long shows.
+#include <algorithm>
+
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {
@@ -76,6 +78,27 @@ TEST_F(RelayTest, EachRelayLoadsItsSceneOnceInItsOwnWay) {
         }
         engine.reset();
     }
+}
+
+// A scene may hold more than one relay; their starts run in one pass, and
+// the later request replaces the one still pending while that pass goes on.
+TEST_F(RelayTest, TwoRelaysStartingTogetherLeaveOnlyTheLaterLoad) {
+    content.writeScene("relay", R"([
+        {"name": "First", "components": [{"type": "loader", "fields": {"AndroidScene": "Next"}}, {"type": "Probe"}]},
+        {"name": "Second", "components": [{"type": "loadScene"}, {"type": "Probe"}]},
+        {"name": "Third", "components": [{"type": "Probe"}]}])");
+    content.writeScene("Next", R"([{"name": "InNext", "components": [{"type": "Probe"}]}])");
+    content.writeScene("CountryLoader", R"([{"name": "InCountryLoader", "components": [{"type": "Probe"}]}])");
+    start();
+    ASSERT_TRUE(engine->scenes.load("relay"));
+    frames(8);
+    EXPECT_EQ(loadedScenes(engine->log), (std::vector<std::string>{"relay", "CountryLoader"}));
+    // Every object of the relay scene started, though a load was dropped
+    // in the middle of their starts.
+    for (const char* path : {"First", "Second", "Third"})
+        EXPECT_EQ(std::count(journal().begin(), journal().end(), std::string(path) + ":start"), 1) << path;
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "InNext:start"), 0);
+    EXPECT_TRUE(engine->log.errors().empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The small helpers scenes carry: the animation start offset, the AR main
 // label and the object kept across loads.
+#include <algorithm>
+
 #include "platform/animation.h"
 #include "platform/label.h"
 #include "support/engine_fixture.h"

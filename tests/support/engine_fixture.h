@@ -3,8 +3,6 @@
 // tests that drive components through scene files the way the app does.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,44 +13,9 @@
 
 #include "host/app_components.h"
 #include "platform/engine.h"
+#include "support/temp_folder.h"
 
 namespace bookar::test_support {
-
-// A folder of its own per use, so tests may run in parallel; removed with
-// everything in it afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        do {
-            path = std::filesystem::temp_directory_path() /
-                   ("bookar-" + std::to_string(getpid()) + "-" + std::to_string(random()));
-        } while (!std::filesystem::create_directory(path));
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    void write(const std::string& relative, const std::string& text) const {
-        std::filesystem::path file = path / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-    // content/scenes/NAME.json with the given JSON array of objects.
-    void writeScene(const std::string& name, const std::string& objectsJson) const {
-        write("scenes/" + name + ".json",
-              "{\"scene\": \"" + name + "\", \"objects\": " + objectsJson + "}");
-    }
-    std::string read(const std::string& relative) const {
-        std::ifstream in(path / relative, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    std::filesystem::path path;
-};
 
 // What the probes saw, in order: "PATH:start" and "PATH:frame N".
 inline std::vector<std::string>& journal() {
@@ -88,7 +51,7 @@ inline std::vector<std::string> loadedScenes(const Log& log) {
 }
 
 struct RigOptions {
-    std::vector<std::filesystem::path> contentFolders = {};  // the test's own folder when empty
+    std::vector<std::filesystem::path> contentFolders = {};  // EngineTest: its own folder when empty
     Platform platform = Platform::Android;
     std::string systemLanguage = "English";
 };
@@ -116,6 +79,9 @@ protected:
         if (rig.contentFolders.empty()) rig.contentFolders = {content.path};
         engine = makeEngine(data.path, std::move(rig));
         return *engine;
+    }
+    void writeScene(const std::string& name, const std::string& objectsJson) {
+        content.writeScene(name, objectsJson);
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i) engine->frame();
