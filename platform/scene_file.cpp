@@ -187,7 +187,8 @@ std::vector<GameObject*> stageSceneFile(const std::filesystem::path& file, const
     SceneReader reader(world, registry, content);
     try {
         reader.read(scene, sceneName);
-    } catch (const FieldError& e) {
+    } catch (const std::exception& e) {
+        // FieldError says what is wrong; anything else is still the file's fault.
         world.discardStaged(reader.staged);
         std::string place = reader.where.empty() ? "" : reader.where + ": ";
         throw SceneFileError("scene file " + name + ": " + place + e.what());

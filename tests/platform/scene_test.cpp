@@ -187,5 +187,24 @@ TEST_F(SceneTest, AMalformedFileNamesItselfAndWhatIsWrong) {
     EXPECT_EQ(engine->scenes.activeName(), "second");
 }
 
+TEST_F(SceneTest, CutOrGarbledFilesAreRefusedWithoutACrash) {
+    const std::string whole = R"({"scene": "bad", "note": "x", "objects": [
+        {"id": "a", "name": "A", "tag": "T", "layer": 3, "active": true,
+         "transform": {"position": [1, 2, 3], "euler": [0, 90, 0], "scale": [1, 1, 1]},
+         "components": [{"type": "Loader", "enabled": false, "fields": {"next": "second", "background": true}}]},
+        {"id": "b", "name": "B", "parent": "a", "transform": {"rotation": [0, 0, 0, 1]}}]})";
+    std::mt19937 random(7);
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        std::string garbled = whole;
+        garbled[random() % garbled.size()] = "{}[]\",:0a-"[random() % 11];
+        for (const std::string& text : {whole.substr(0, cut), garbled}) {
+            content.write("scenes/bad.json", text);
+            size_t errorsBefore = engine->log.errors().size();
+            bool loaded = engine->scenes.load("bad");
+            EXPECT_EQ(engine->log.errors().size(), errorsBefore + (loaded ? 0 : 1)) << text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bookar::test_support
