@@ -81,6 +81,7 @@ private:
     uint32_t hooks = 0;
     bool enabled_ = true;
     bool created = false;
+    bool enableCalled = false;  // onEnable was called and onDisable not since
     bool started = false;
     bool destroyed = false;
 };

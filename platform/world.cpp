@@ -53,8 +53,19 @@ void World::activate(Component& component) {
         component.created = true;
         guarded(component, [&] { component.onCreate(); });
     }
-    if (component.enabled_ && component.owner->activeInHierarchy_ && !component.destroyed)
+    // The hook may have added components (activated already), disabled this
+    // one or deactivated the object.
+    if (!component.enableCalled && component.enabled_ && component.owner->activeInHierarchy_ &&
+        !component.destroyed) {
+        component.enableCalled = true;
         guarded(component, [&] { component.onEnable(); });
+    }
+}
+
+void World::deactivate(Component& component) {
+    if (!component.enableCalled) return;
+    component.enableCalled = false;
+    guarded(component, [&] { component.onDisable(); });
 }
 
 void World::commitStaged(const std::vector<GameObject*>& staged) {
@@ -121,8 +132,7 @@ void World::updateActivity(GameObject& object, bool parentActive) {
             if (o->activeInHierarchy_) {
                 activate(component);
             } else {
-                if (component.created && component.enabled_)
-                    guarded(component, [&] { component.onDisable(); });
+                deactivate(component);
                 routines_.stopAll(component);
             }
         }
@@ -131,11 +141,10 @@ void World::updateActivity(GameObject& object, bool parentActive) {
 
 void World::enabledChanged(Component& component) {
     GameObject& object = *component.owner;
-    if (!object.live || !object.activeInHierarchy_ || !component.created || component.destroyed) return;
-    if (component.enabled_)
-        guarded(component, [&] { component.onEnable(); });
-    else
-        guarded(component, [&] { component.onDisable(); });
+    if (!component.enabled_)
+        deactivate(component);
+    else if (object.live && object.activeInHierarchy_ && component.created)
+        activate(component);
 }
 
 size_t World::rootIndex(const GameObject& object) const {
@@ -208,11 +217,8 @@ void World::destroyNow(std::vector<GameObject*> doomedRoots, std::vector<Compone
     std::erase_if(doomedComponents, [](Component* c) { return c->destroyed || c->owner->destroyed; });
 
     auto endComponent = [&](Component& component) {
-        if (component.created) {
-            if (component.enabled_ && component.owner->activeInHierarchy_)
-                guarded(component, [&] { component.onDisable(); });
-            guarded(component, [&] { component.onDestroy(); });
-        }
+        deactivate(component);
+        if (component.created) guarded(component, [&] { component.onDestroy(); });
         routines_.stopAll(component);
     };
     for (GameObject* object : doomed) object->destroyed = true;

@@ -99,6 +99,7 @@ private:
     GameObject& newObject(std::string name, bool live);
     void updateActivity(GameObject& object, bool parentActive);
     void activate(Component& component);
+    void deactivate(Component& component);
     void collectTree(GameObject& object, std::vector<GameObject*>& out);
     void destroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
     template <class Hook>

@@ -117,6 +117,29 @@ TEST_F(LifecycleTest, ComponentsAddedDuringAFrameStartInTheNextOne) {
     EXPECT_EQ(journal().front(), "F:start");
 }
 
+// Adds a recorder to its own object and to the next one while the scene is
+// being created: each added component hears of it exactly once.
+class Grower : public Component {
+public:
+    static void describe(TypeBuilder<Grower>& type) { type.name("Grower"); }
+    void onCreate() override {
+        gameObject().addComponent<Recorder>();
+        engine().world.roots()[1]->addComponent<Recorder>();
+    }
+};
+
+TEST_F(EngineTest, ComponentsAddedWhileASceneIsCreatedAreCreatedAndEnabledOnce) {
+    writeScene("s", R"([{"name": "G", "components": [{"type": "Grower"}]}, {"name": "H"}])");
+    start();
+    engine->registry.add<Grower>();
+    engine->registry.add<Recorder>();
+    engine->scenes.load("s");
+    frames(1);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"G:create", "G:enable", "H:create", "H:enable", "G:start",
+                                                   "H:start", "G:step", "H:step", "G:frame", "H:frame", "G:late",
+                                                   "H:late", "G:gui", "H:gui"}));
+}
+
 // An error inside one call ends only that call.
 class Faulty : public Component {
 public:
