@@ -5,8 +5,9 @@
 namespace bookar {
 
 namespace {
-// Game time is a sum of frame durations; allow for its rounding so a wait of
-// exactly N frames ends on the N-th frame.
+// Waits are float seconds and game time is a sum of frame durations; a
+// microsecond of slack absorbs both roundings, so a wait of exactly N frames
+// ends on the N-th frame.
 constexpr double timeTolerance = 1e-6;
 }  // namespace
 

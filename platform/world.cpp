@@ -140,10 +140,10 @@ void World::updateActivity(GameObject& object, bool parentActive) {
 }
 
 void World::enabledChanged(Component& component) {
-    GameObject& object = *component.owner;
+    // activate() itself waits for an active (and so live) object.
     if (!component.enabled_)
         deactivate(component);
-    else if (object.live && object.activeInHierarchy_ && component.created)
+    else if (component.created)
         activate(component);
 }
 
