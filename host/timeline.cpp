@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/value_control.h"
 
 namespace bookar {
 
@@ -60,6 +62,54 @@ Apply touchesEvent(const Json& event) {
     return [touches](Engine& engine) { engine.input.setTouches(touches); };
 }
 
+std::string objectName(const Json& value, const char* what) {
+    if (!value.is_string() || value.get<std::string>().empty())
+        throw TimelineError(std::string(what) + " must name an object");
+    return value.get<std::string>();
+}
+
+// The active object of that name, or null with the failure on the log.
+GameObject* activeObject(Engine& engine, const std::string& name, const char* action) {
+    GameObject* object = engine.find(name);
+    if (!object) engine.log.error(std::string("input: no active object named \"") + name + "\" to " + action);
+    return object;
+}
+
+Apply pressEvent(const Json& event) {
+    allowOnly(event, {"frame", "press"});
+    std::string name = objectName(event["press"], "\"press\"");
+    return [name](Engine& engine) {
+        GameObject* object = activeObject(engine, name, "press");
+        if (!object) return;
+        if (Button* button = object->getComponent<Button>())
+            button->press();
+        else
+            engine.log.error("input: \"" + name + "\" has no button to press");
+    };
+}
+
+// Sets a slider (0 to 1) or a toggle (true or false, or a number: not 0 is on).
+Apply valueEvent(const Json& event) {
+    allowOnly(event, {"frame", "value"});
+    const Json& value = event["value"];
+    if (!value.is_object()) throw TimelineError("\"value\" must be {\"object\": NAME, \"value\": NUMBER or BOOLEAN}");
+    allowOnly(value, {"object", "value"});
+    std::string name = objectName(value.contains("object") ? value["object"] : Json(), "\"object\"");
+    if (!value.contains("value") || !(value["value"].is_number() || value["value"].is_boolean()))
+        throw TimelineError("\"value\" needs a number or boolean \"value\"");
+    float number = value["value"].is_boolean() ? (value["value"].get<bool>() ? 1.0f : 0.0f) : value["value"].get<float>();
+    return [name, number](Engine& engine) {
+        GameObject* object = activeObject(engine, name, "set");
+        if (!object) return;
+        if (Slider* slider = object->getComponent<Slider>())
+            slider->setValue(number);
+        else if (Toggle* toggle = object->getComponent<Toggle>())
+            toggle->setIsOn(number != 0.0f);
+        else
+            engine.log.error("input: \"" + name + "\" has no slider or toggle to set");
+    };
+}
+
 // Each kind of event is told by the key it carries.
 struct EventKind {
     const char* key;
@@ -68,6 +118,8 @@ struct EventKind {
 constexpr EventKind eventKinds[] = {
     {"key", keyEvent},
     {"touches", touchesEvent},
+    {"press", pressEvent},
+    {"value", valueEvent},
 };
 
 }  // namespace

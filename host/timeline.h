@@ -2,7 +2,10 @@
 // A scripted session: what the reader does, frame by frame.
 //
 // [ {"frame": 12, "key": "escape", "down": true},
-//   {"frame": 20, "touches": [{"id": 0, "phase": "began", "position": [100, 200], "movement": [0, 0]}]} ]
+//   {"frame": 20, "touches": [{"id": 0, "phase": "began", "position": [100, 200], "movement": [0, 0]}]},
+//
+//   {"frame": 40, "press": "OBJECT NAME"},
+//   {"frame": 41, "value": {"object": "OBJECT NAME", "value": 0.5}} ]
 //
 // Frames count from 0. A key stays held from its "down" event to its
 // "up" ("down": false) event; touches are the touches of that one frame.

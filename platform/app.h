@@ -6,11 +6,19 @@ namespace bookar {
 
 enum class Platform { Android, Desktop };
 
+// The screen's sleep time-out: seconds without a touch before the screen
+// dims, or one of these.
+namespace SleepTimeout {
+constexpr int NeverSleep = -1;
+constexpr int SystemSetting = -2;
+}
+
 struct App {
     Platform platform = Platform::Desktop;
     bool editor = false;                    // development mode
     std::string systemLanguage = "English";
     bool quitRequested = false;
+    int sleepTimeout = SleepTimeout::SystemSetting;
 
     bool isAndroid() const { return platform == Platform::Android; }
     // The host ends the loop after the current frame.

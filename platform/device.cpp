@@ -6,6 +6,16 @@ void Device::alert(std::string_view title, std::string_view message, std::string
     record("alert " + quote(title) + " " + quote(message) + " " + quote(button));
 }
 
+void Device::showProgress(std::string_view title, std::string_view message) {
+    progressShown = true;
+    record("progress " + quote(title) + " " + quote(message));
+}
+
+void Device::hideProgress() {
+    progressShown = false;
+    record("progress hidden");
+}
+
 void Device::record(std::string line) {
     if (sink) sink(line);
     lines.push_back(std::move(line));

@@ -12,6 +12,11 @@ class Device {
 public:
     // A native alert with one button that only closes it.
     void alert(std::string_view title, std::string_view message, std::string_view button);
+    // The native progress dialog: a spinner with a title and a message that
+    // stays until hidden. Showing it again replaces its texts.
+    void showProgress(std::string_view title, std::string_view message);
+    void hideProgress();
+    bool progressShown = false;
 
     void record(std::string line);
     // Every line so far, in order.

@@ -3,12 +3,19 @@
 #include "platform/animation.h"
 #include "platform/label.h"
 #include "platform/registry.h"
+#include "platform/renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/value_control.h"
 
 namespace bookar {
 
 void registerPlatformComponents(Registry& registry) {
     registry.add<Animation>();
     registry.add<Label>();
+    registry.add<Renderer>();
+    registry.add<Button>();
+    registry.add<Slider>();
+    registry.add<Toggle>();
 }
 
 }  // namespace bookar

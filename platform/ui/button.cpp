@@ -1,0 +1,16 @@
+#include "platform/ui/button.h"
+
+#include "platform/engine.h"
+
+namespace bookar {
+
+void Button::describe(TypeBuilder<Button>& type) {
+    type.name("Button").field("target", &Button::target).field("handler", &Button::handler);
+}
+
+void Button::press() {
+    if (!isActiveAndEnabled() || handler.empty()) return;
+    engine().world.guarded(*this, [&] { engine().sendMessage(*target, handler, &gameObject()); });
+}
+
+}  // namespace bookar

@@ -1,0 +1,25 @@
+#pragma once
+// A UI-toolkit button. A press calls the handler named `handler` on the
+// `target` object, with the button's own object as the sender.
+#include <string>
+
+#include "platform/component.h"
+#include "platform/ref.h"
+#include "platform/registry.h"
+
+namespace bookar {
+
+class GameObject;
+
+class Button : public Component {
+public:
+    static void describe(TypeBuilder<Button>& type);
+
+    Ref<GameObject> target;
+    std::string handler;
+
+    // A press on a disabled button or an inactive object does nothing.
+    void press();
+};
+
+}  // namespace bookar
