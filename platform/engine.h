@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/animation.h"
+#include "platform/ar/ar_source.h"
 #include "platform/app.h"
 #include "platform/content.h"
 #include "platform/device.h"
@@ -55,6 +56,7 @@ public:
     Scenes scenes;
     Settings settings;
     AnimationSystem animations;
+    ARSource ar;  // what AR tracking sees; no tracking in development mode
 
     // Runs one whole frame.
     void frame();
