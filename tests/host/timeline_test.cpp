@@ -110,7 +110,7 @@ const BadTimeline badTimelines[] = {
      "event 2: unknown key \"volume\""},
     {"key without down", R"([{"frame": 0, "key": "a"}])", "event 0: a key event needs \"down\": true or false"},
     {"unknown event kind", R"([{"frame": 0, "key": "a", "down": true}, {"frame": 3, "mouse": [1, 2]}])",
-     "event 1: the event has none of the keys key, touches, press, value"},
+     "event 1: the event has none of the keys key, touches, press, value, images, removed"},
     {"touch without phase", R"([{"frame": 0, "touches": [{"id": 1, "position": [0, 0]}]}])",
      "event 0: a touch needs \"phase\": began, moved, stationary, ended or canceled"},
 };
