@@ -29,7 +29,7 @@ void ARTrackedImageManager::onEnable() { engine().ar.join(*this); }
 void ARTrackedImageManager::onDisable() { engine().ar.leave(*this); }
 
 ARTrackedImage& ARTrackedImageManager::track(const std::string& name) {
-    GameObject& object = engine().createObject(name, &transform());
+    GameObject& object = engine().createObject("Tracked Image " + name, &transform());
     auto& image = object.addComponent<ARTrackedImage>();
     image.referenceImageName = name;
     known.emplace_back(&image);
