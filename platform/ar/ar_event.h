@@ -3,7 +3,8 @@
 // belongs to a component: a handler whose component is gone is skipped, and
 // an error thrown by a handler is that component's error (logged, the other
 // handlers still run). Handlers may subscribe and unsubscribe while the event
-// is raised; those changes count from the next raise.
+// is raised: one removed then is not called, one added then is called from
+// the next raise on.
 #include <functional>
 #include <utility>
 #include <vector>
