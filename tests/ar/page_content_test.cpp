@@ -2,6 +2,7 @@
 // AR scene opening a tracked page's scene, and each page scene's content
 // following its page, run the way `bookar run` runs them.
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -31,13 +32,13 @@ std::vector<Json> componentsOf(const Json& scene) {
     return found;
 }
 
+constexpr const char* pages[] = {"SolarSystem", "Earth", "Mars", "Jupiter", "Europa", "Probe", "Car"};
 constexpr const char* trackers[] = {"AugmentedImageTracker", "AugmentedImageTrackerAppearAt",
                                     "AugmentedImageTrackerBattle"};
 
 TEST(PageContent, EveryPageOfTheLibraryHasAResettingSceneWhoseTrackerFollowsThatPage) {
     ReferenceImageLibrary library = ReferenceImageLibrary::load(builtIn / "resources/AR/ReferenceImageLibrary.json");
-    for (const char* page : {"SolarSystem", "Earth", "Mars", "Jupiter", "Europa", "Probe", "Car"})
-        EXPECT_TRUE(library.contains(page)) << page;
+    for (const char* page : pages) EXPECT_TRUE(library.contains(page)) << page;
     for (const std::string& page : library.names) {
         SCOPED_TRACE(page);
         ASSERT_TRUE(fs::exists(builtIn / "scenes" / (page + ".json")));
@@ -103,42 +104,68 @@ TEST_F(PageRunTest, TheARSceneOpensTheSceneOfTheTrackedPage) {
     EXPECT_EQ(object("Earth Page")["scene"], "Earth");
 }
 
-struct PageCase {
-    const char* scene;
-    const char* content;  // the object that is seen on the page
-};
-
-const PageCase pages[] = {
-    {"SolarSystem", "Solar System"}, {"Earth", "Earth Page"}, {"Mars", "Mars Page"}, {"Jupiter", "Jupiter Page"},
-    {"Europa", "Europa Page"},       {"Probe", "Probe"},      {"Car", "Car"},
-};
+// The path of the object that the page's tracker shows on the page: the
+// tracker's own object, or for AugmentedImageTracker its character (the
+// object with the MarkerAnchor when none is given).
+std::string contentPath(const Json& scene) {
+    std::map<std::string, const Json*> byId;
+    for (const Json& object : scene["objects"])
+        if (object.contains("id")) byId[object["id"]] = &object;
+    auto path = [&](const Json* object) {
+        std::string result = (*object)["name"];
+        while (object->contains("parent") && (*object)["parent"].is_string()) {
+            object = byId.at((*object)["parent"]);
+            result = std::string((*object)["name"]) + "/" + result;
+        }
+        return result;
+    };
+    const Json* anchored = nullptr;
+    for (const Json& object : scene["objects"])
+        for (const Json& component : object.value("components", Json::array()))
+            if (component["type"] == "MarkerAnchor" && !anchored) anchored = &object;
+    for (const Json& object : scene["objects"]) {
+        for (const Json& component : object.value("components", Json::array())) {
+            if (component["type"] == "AugmentedImageTracker") {
+                const Json fields = component.value("fields", Json::object());
+                return path(fields.contains("character") ? byId.at(fields["character"]["object"]) : anchored);
+            }
+            if (component["type"] == "AugmentedImageTrackerAppearAt" || component["type"] == "AugmentedImageTrackerBattle")
+                return path(&object);
+        }
+    }
+    throw std::runtime_error("no tracker in the scene");
+}
 
 TEST_F(PageRunTest, EachPageScenesContentFollowsItsPage) {
-    for (const PageCase& page : pages) {
-        SCOPED_TRACE(page.scene);
-        const std::string name = page.scene;
+    for (const std::string name : pages) {
+        SCOPED_TRACE(name);
         ASSERT_EQ(run(name, R"([
             {"frame": 3, "images": [{"name": ")" + name + R"(", "state": "tracking", "position": [0, 0, 0.4]}]},
             {"frame": 20, "images": [{"name": ")" + name + R"(", "state": "tracking", "position": [0.2, -0.1, 0.6],
                                       "rotation": [0, 0.258819, 0, 0.9659258]}]}])", 30),
                   0);
-        // Seen from the rig, the content stands where the page is.
-        const Json& origin = object("AR Session Origin");
-        Vec3 image = position(object("AR Session Origin/Tracked Image " + name));
-        Vec3 content = position(object(page.content));
-        expectNear(content, image, 1e-4f);
-        EXPECT_EQ(origin["scene"], name);
+        // The content stands where the page is, whether it moved or the rig did.
+        const Json* image = nullptr;
+        for (const Json& o : dump)
+            if (o["path"].get<std::string>().ends_with("/Tracked Image " + name)) image = &o;
+        ASSERT_NE(image, nullptr);
+        const Json& content = object(contentPath(sceneFile(name)));
+        expectNear(position(content), position(*image), 1e-4f);
+        EXPECT_EQ(content["scene"], name);
         EXPECT_EQ(output.find("error:"), std::string::npos) << output;
     }
 }
 
 TEST_F(PageRunTest, InDevelopmentModeThePageScenesShowTheirContentWithoutTracking) {
-    for (const PageCase& page : pages) {
-        SCOPED_TRACE(page.scene);
-        ASSERT_EQ(run(page.scene, "[]", 3, /*editor=*/true), 0);
+    for (const std::string name : pages) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(run(name, "[]", 3, /*editor=*/true), 0);
         // One unit ahead of the camera and one below it.
-        const Json& camera = object("AR Session Origin/AR Camera");
-        expectNear(position(object(page.content)) - position(camera), {0, -1, 1}, 1e-5f);
+        const Json* camera = nullptr;
+        for (const Json& o : dump)
+            if (o["tag"] == "MainCamera") camera = &o;
+        ASSERT_NE(camera, nullptr);
+        expectNear(position(object(contentPath(sceneFile(name)))) - position(*camera), {0, -1, 1}, 1e-5f);
         EXPECT_EQ(output.find("error:"), std::string::npos) << output;
     }
 }
