@@ -10,6 +10,7 @@
 #include <new>
 
 #include "bench/bench_engine.h"
+#include "host/app_components.h"
 
 namespace {
 
@@ -132,6 +133,45 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Iterations(1000);
+
+// A page scene with every kind of tracker, the marker anchor and a page
+// loader, while two pages are reported every frame.
+void BM_TrackedPagesFrameAllocations(benchmark::State& state) {
+    TempFolder data, content;
+    content.write("resources/AR/pages.json", R"({"images": [{"name": "Page"}, {"name": "Other"}]})");
+    content.writeScene("Page", R"([
+        {"id": "origin", "name": "Origin", "components": [{"type": "ARSessionOrigin"},
+            {"type": "ARTrackedImageManager", "fields": {"referenceLibrary": "AR/pages"}}]},
+        {"name": "Camera", "parent": "origin", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "ARCameraManager"}]},
+        {"name": "Loader", "components": [{"type": "AugmentedImageSceneLoaderNoSleep"}]},
+        {"id": "content", "name": "Content", "components": [{"type": "AugmentedImageTracker",
+            "fields": {"character": {"object": "content"}, "markerName": "Page"}}]},
+        {"name": "Model", "parent": "content", "components": [{"type": "MarkerAnchor"}]},
+        {"id": "shown", "name": "Shown", "components": [{"type": "AugmentedImageTrackerAppearAt", "fields": {"markerName": "Page"}}]},
+        {"name": "Child", "parent": "shown"},
+        {"id": "battle", "name": "Battle", "components": [{"type": "AugmentedImageTrackerBattle", "fields": {"markerName": "Other"}}]},
+        {"name": "Child", "parent": "battle"}])");
+    EngineOptions options = optionsOver(data.path);
+    options.contentFolders = {content.path};
+    Engine engine(std::move(options));
+    registerAppComponents(engine.registry);
+    engine.scenes.load("Page");
+    engine.ar.report({"Page", TrackingState::Tracking, {0, 0, 0.4f}, angleAxis(20, axis::up)});
+    engine.ar.report({"Other", TrackingState::Limited, {0.1f, 0, 0.5f}, identityRotation()});
+    for (int i = 0; i < 100; ++i) engine.frame();
+
+    uint64_t counted = 0;
+    for (auto _ : state) {
+        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        engine.frame();
+        counted += allocations.load(std::memory_order_relaxed) - before;
+    }
+    if (!engine.find("Tracked Image Page") || engine.scenes.activeName() != "Page")
+        state.SkipWithError("the pages were not tracked in the page's own scene");
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(counted) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_TrackedPagesFrameAllocations)->Iterations(1000);
 
 }  // namespace
 }  // namespace bookar::bench

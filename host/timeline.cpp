@@ -1,6 +1,8 @@
 #include "host/timeline.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -110,6 +112,70 @@ Apply valueEvent(const Json& event) {
     };
 }
 
+std::array<float, 4> numbers(const Json& value, size_t count, const char* what) {
+    std::array<float, 4> result{};
+    if (!value.is_array() || value.size() != count) throw TimelineError(std::string(what));
+    for (size_t i = 0; i < count; ++i) {
+        if (!value[i].is_number()) throw TimelineError(std::string(what));
+        result[i] = value[i].get<float>();
+    }
+    return result;
+}
+
+std::string pageName(const Json& value) {
+    if (!value.is_string() || value.get<std::string>().empty())
+        throw TimelineError("a page is named by its reference image's name, a non-empty text");
+    return value.get<std::string>();
+}
+
+// Pages the AR tracking sees from this frame on, poses in session space.
+Apply imagesEvent(const Json& event) {
+    allowOnly(event, {"frame", "images"});
+    if (!event["images"].is_array()) throw TimelineError("\"images\" must be an array of tracked pages");
+    std::vector<ImageReport> reports;
+    for (const Json& image : event["images"]) {
+        if (!image.is_object()) throw TimelineError("a tracked page must be an object");
+        allowOnly(image, {"name", "state", "position", "rotation"});
+        ImageReport report;
+        report.name = pageName(image.contains("name") ? image["name"] : Json());
+        std::optional<TrackingState> state;
+        if (image.contains("state") && image["state"].is_string()) {
+            const std::string named = image["state"].get<std::string>();
+            if (named == "none") state = TrackingState::None;
+            if (named == "limited") state = TrackingState::Limited;
+            if (named == "tracking") state = TrackingState::Tracking;
+        }
+        if (!state) throw TimelineError("a tracked page needs \"state\": none, limited or tracking");
+        report.state = *state;
+        if (image.contains("position")) {
+            auto p = numbers(image["position"], 3, "\"position\" must be [x, y, z]");
+            report.position = {p[0], p[1], p[2]};
+        }
+        if (image.contains("rotation")) {
+            auto r = numbers(image["rotation"], 4, "\"rotation\" must be a quaternion [x, y, z, w]");
+            Quat q(r[3], r[0], r[1], r[2]);
+            if (glm::length(q) < 1e-6f) throw TimelineError("\"rotation\" must not be all zero");
+            report.rotation = glm::normalize(q);
+        }
+        reports.push_back(std::move(report));
+    }
+    return [reports](Engine& engine) {
+        for (const ImageReport& report : reports) engine.ar.report(report);
+    };
+}
+
+// Pages the AR tracking no longer sees.
+Apply removedEvent(const Json& event) {
+    allowOnly(event, {"frame", "removed"});
+    const Json& removed = event["removed"];
+    if (!removed.is_array()) throw TimelineError("\"removed\" must be an array of page names");
+    std::vector<std::string> names;
+    for (const Json& name : removed) names.push_back(pageName(name));
+    return [names](Engine& engine) {
+        for (const std::string& name : names) engine.ar.remove(name);
+    };
+}
+
 // Each kind of event is told by the key it carries.
 struct EventKind {
     const char* key;
@@ -120,6 +186,8 @@ constexpr EventKind eventKinds[] = {
     {"touches", touchesEvent},
     {"press", pressEvent},
     {"value", valueEvent},
+    {"images", imagesEvent},
+    {"removed", removedEvent},
 };
 
 }  // namespace

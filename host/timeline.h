@@ -5,10 +5,14 @@
 //   {"frame": 20, "touches": [{"id": 0, "phase": "began", "position": [100, 200], "movement": [0, 0]}]},
 //
 //   {"frame": 40, "press": "OBJECT NAME"},
-//   {"frame": 41, "value": {"object": "OBJECT NAME", "value": 0.5}} ]
+//   {"frame": 41, "value": {"object": "OBJECT NAME", "value": 0.5}},
+//   {"frame": 50, "images": [{"name": "PAGE", "state": "tracking",
+//                             "position": [0, 0, 0.4], "rotation": [0, 0, 0, 1]}]},
+//   {"frame": 90, "removed": ["PAGE"]} ]
 //
 // Frames count from 0. A key stays held from its "down" event to its
-// "up" ("down": false) event; touches are the touches of that one frame.
+// "up" ("down": false) event; touches are the touches of that one frame; a
+// tracked page stays tracked, with its last state and pose, until removed.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

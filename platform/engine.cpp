@@ -15,6 +15,9 @@ Engine::Engine(EngineOptions options)
       clock_(options.clock ? std::move(options.clock) : std::make_unique<ExactClock>()),
       dataFolder_(std::move(options.dataFolder)) {
     registerPlatformComponents(registry);
+    addPhaseWork(Phase::Tracking, [this] {
+        if (!app.editor) ar.update();
+    });
     addPhaseWork(Phase::Animation, [this] { animations.advance(time.frameDuration); });
 }
 

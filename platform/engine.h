@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/animation.h"
+#include "platform/ar/ar_source.h"
 #include "platform/app.h"
 #include "platform/content.h"
 #include "platform/device.h"
@@ -57,6 +58,7 @@ public:
     Settings settings;
     AnimationSystem animations;
     Web web;
+    ARSource ar;  // what AR tracking sees; no tracking in development mode
 
     // Runs one whole frame.
     void frame();

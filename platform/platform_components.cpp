@@ -1,6 +1,8 @@
 #include "platform/platform_components.h"
 
 #include "platform/animation.h"
+#include "platform/ar/ar_framework_components.h"
+#include "platform/camera.h"
 #include "platform/label.h"
 #include "platform/registry.h"
 #include "platform/renderer.h"
@@ -16,6 +18,8 @@ void registerPlatformComponents(Registry& registry) {
     registry.add<Button>();
     registry.add<Slider>();
     registry.add<Toggle>();
+    registry.add<Camera>();
+    registerARFrameworkComponents(registry);
 }
 
 }  // namespace bookar

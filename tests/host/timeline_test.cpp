@@ -92,6 +92,32 @@ TEST_F(TimelineTest, WithinAFrameTheFileOrderDecidesAlsoInALongFile) {
     }
 }
 
+TEST_F(TimelineTest, TrackedPagesStayReportedWithTheirLastPoseUntilRemoved) {
+    Timeline timeline = Timeline::load(file(R"([
+        {"frame": 1, "images": [{"name": "Earth", "state": "limited", "position": [0, 0, 0.4]},
+                                {"name": "Mars", "state": "tracking", "rotation": [0, 0, 0, 2]}]},
+        {"frame": 3, "images": [{"name": "Earth", "state": "tracking", "position": [0.1, 0, 0.5]}]},
+        {"frame": 4, "removed": ["Mars", "Venus"]}])"));
+    std::unique_ptr<Engine> engine = makeEngine(data.path, {});
+    std::vector<std::string> seen;
+    for (int64_t frame = 0; frame < 6; ++frame) {
+        timeline.apply(frame, *engine);
+        engine->frame();
+        std::string now;
+        for (const ImageReport& image : engine->ar.images())
+            now += image.name + "/" + std::to_string(static_cast<int>(image.state)) + "@" +
+                   std::to_string(image.position.z).substr(0, 3) + " ";
+        seen.push_back(now);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "Earth/1@0.4 Mars/2@0.0 ", "Earth/1@0.4 Mars/2@0.0 ",
+                                              "Earth/2@0.5 Mars/2@0.0 ", "Earth/2@0.5 ", "Earth/2@0.5 "}));
+    // A rotation is taken as a turn: normalised.
+    Timeline turned = Timeline::load(file(R"([{"frame": 0, "images": [{"name": "Mars", "state": "none", "rotation": [0, 0, 0, 2]}]}])"));
+    turned.apply(0, *engine);
+    EXPECT_EQ(engine->ar.find("Mars")->rotation, identityRotation());
+    EXPECT_EQ(engine->ar.find("Mars")->position, Vec3(0, 0, 0));
+}
+
 struct BadTimeline {
     const char* name;
     const char* text;  // nullptr: no file at all
@@ -110,9 +136,19 @@ const BadTimeline badTimelines[] = {
      "event 2: unknown key \"volume\""},
     {"key without down", R"([{"frame": 0, "key": "a"}])", "event 0: a key event needs \"down\": true or false"},
     {"unknown event kind", R"([{"frame": 0, "key": "a", "down": true}, {"frame": 3, "mouse": [1, 2]}])",
-     "event 1: the event has none of the keys key, touches, press, value"},
+     "event 1: the event has none of the keys key, touches, press, value, images, removed"},
     {"touch without phase", R"([{"frame": 0, "touches": [{"id": 1, "position": [0, 0]}]}])",
      "event 0: a touch needs \"phase\": began, moved, stationary, ended or canceled"},
+    {"page state by another name", R"([{"frame": 0, "images": [{"name": "Earth", "state": "Tracking"}]}])",
+     "event 0: a tracked page needs \"state\": none, limited or tracking"},
+    {"page without name", R"([{"frame": 0, "images": [{"state": "tracking"}]}])",
+     "event 0: a page is named by its reference image's name, a non-empty text"},
+    {"page position of two numbers", R"([{"frame": 0, "images": [{"name": "Earth", "state": "none", "position": [0, 1]}]}])",
+     "event 0: \"position\" must be [x, y, z]"},
+    {"zero rotation", R"([{"frame": 0, "images": [{"name": "Earth", "state": "none", "rotation": [0, 0, 0, 0]}]}])",
+     "event 0: \"rotation\" must not be all zero"},
+    {"removed names not a list", R"([{"frame": 0, "removed": "Earth"}])",
+     "event 0: \"removed\" must be an array of page names"},
 };
 
 TEST_F(TimelineTest, ErrorsNameTheFileAndTheEvent) {

@@ -1,0 +1,14 @@
+#include "ar/AugmentedImageSceneLoaderNoSleep.h"
+
+namespace bookar {
+
+void AugmentedImageSceneLoaderNoSleep::describe(TypeBuilder<AugmentedImageSceneLoaderNoSleep>& type) {
+    type.name("AugmentedImageSceneLoaderNoSleep");
+}
+
+void AugmentedImageSceneLoaderNoSleep::onStart() {
+    AugmentedImageSceneLoaderOriginal::onStart();
+    engine().app.sleepTimeout = SleepTimeout::NeverSleep;
+}
+
+}  // namespace bookar

@@ -1,0 +1,32 @@
+#include "ar/AugmentedImageSceneLoaderOriginal.h"
+
+namespace bookar {
+
+void AugmentedImageSceneLoaderOriginal::describe(TypeBuilder<AugmentedImageSceneLoaderOriginal>& type) {
+    type.name("AugmentedImageSceneLoaderOriginal");
+}
+
+void AugmentedImageSceneLoaderOriginal::onCreate() { ARCamera = mainCamera(engine().world); }
+
+void AugmentedImageSceneLoaderOriginal::onStart() {
+    sceneName = engine().scenes.activeName();
+    subscribeToNearest(*this, *ARCamera, m_TrackedImageManager,
+                       [this](const ARTrackedImagesChangedEventArgs& changes) { loadFirstTrackedPage(changes); });
+}
+
+void AugmentedImageSceneLoaderOriginal::onDestroy() { unsubscribeFrom(m_TrackedImageManager, *this); }
+
+void AugmentedImageSceneLoaderOriginal::loadFirstTrackedPage(const ARTrackedImagesChangedEventArgs& changes) {
+    for (ARTrackedImage* image : changes.updated) {
+        if (image->referenceImageName == sceneName || isLoading) continue;
+        if (image->trackingState != TrackingState::Tracking) continue;
+        isLoading = true;
+        engine().device.showProgress("", "");
+        // A page without a scene of its name is an inconsistent library: the
+        // load is refused with an error line, and the dialog must not stay up
+        // over a scene that goes on.
+        if (!engine().scenes.loadInBackground(image->referenceImageName)) engine().device.hideProgress();
+    }
+}
+
+}  // namespace bookar

@@ -1,0 +1,28 @@
+#pragma once
+// Opens the scene of a page: the first time a page other than the current
+// scene's own is fully tracked, it shows the progress dialog and loads the
+// scene named after the page in the background. Pages count from their
+// first update, never from the frame they are first seen.
+#include <string>
+
+#include "ar/page_tracking.h"
+#include "platform/engine.h"
+
+namespace bookar {
+
+class AugmentedImageSceneLoaderOriginal : public Component {
+public:
+    static void describe(TypeBuilder<AugmentedImageSceneLoaderOriginal>& type);
+    void onCreate() override;
+    void onStart() override;
+    void onDestroy() override;
+
+private:
+    void loadFirstTrackedPage(const ARTrackedImagesChangedEventArgs& changes);
+    Ref<ARTrackedImageManager> m_TrackedImageManager;
+    std::string sceneName;   // the scene this loader lives in
+    bool isLoading = false;  // a load was started
+    Ref<Camera> ARCamera;
+};
+
+}  // namespace bookar

@@ -1,0 +1,42 @@
+#include "ar/AugmentedImageTrackerAppearAt.h"
+
+#include "platform/renderer.h"
+
+namespace bookar {
+
+void AugmentedImageTrackerAppearAt::describe(TypeBuilder<AugmentedImageTrackerAppearAt>& type) {
+    type.name("AugmentedImageTrackerAppearAt")
+        .field("markerName", &AugmentedImageTrackerAppearAt::markerName)
+        .field("scaleMultiplier", &AugmentedImageTrackerAppearAt::scaleMultiplier);
+}
+
+void AugmentedImageTrackerAppearAt::onCreate() {
+    sessionOrigin = engine().world.findObjectOfType<ARSessionOrigin>();
+}
+
+void AugmentedImageTrackerAppearAt::onStart() {
+    Ref<Camera> camera = mainCamera(engine().world);
+    if (engine().app.editor) {
+        setRenderersEnabled(gameObject(), true);
+        sessionOrigin->makeContentAppearAt(transform(), fallbackPosition(*camera), identityRotation());
+        return;
+    }
+    subscribeToNearest(*this, *camera, m_TrackedImageManager, [this](const ARTrackedImagesChangedEventArgs& changes) {
+        forEachImageOfPage(changes, markerName, [this](const ARTrackedImage& image) { place(image); });
+    });
+    setRenderersEnabled(gameObject(), false);
+}
+
+void AugmentedImageTrackerAppearAt::onDestroy() { unsubscribeFrom(m_TrackedImageManager, *this); }
+
+void AugmentedImageTrackerAppearAt::place(const ARTrackedImage& image) {
+    if (!tracked && image.trackingState == TrackingState::Tracking) {
+        setRenderersEnabled(gameObject(), true);
+        tracked = true;
+    }
+    sessionOrigin->makeContentAppearAt(transform(), image.transform().position(), identityRotation());
+    firstChild(transform()).setRotation(image.transform().rotation());
+    sessionOrigin->transform().localScale = Vec3(scaleMultiplier);
+}
+
+}  // namespace bookar

@@ -1,0 +1,29 @@
+#include "ar/AugmentedImageTrackerBattle.h"
+
+namespace bookar {
+
+void AugmentedImageTrackerBattle::describe(TypeBuilder<AugmentedImageTrackerBattle>& type) {
+    type.name("AugmentedImageTrackerBattle").field("markerName", &AugmentedImageTrackerBattle::markerName);
+}
+
+void AugmentedImageTrackerBattle::onCreate() { sessionOrigin = engine().world.findObjectOfType<ARSessionOrigin>(); }
+
+void AugmentedImageTrackerBattle::onStart() {
+    Ref<Camera> camera = mainCamera(engine().world);
+    if (engine().app.editor) {
+        sessionOrigin->makeContentAppearAt(transform(), fallbackPosition(*camera), identityRotation());
+        return;
+    }
+    subscribeToNearest(*this, *camera, m_TrackedImageManager, [this](const ARTrackedImagesChangedEventArgs& changes) {
+        forEachImageOfPage(changes, markerName, [this](const ARTrackedImage& image) { place(image); });
+    });
+}
+
+void AugmentedImageTrackerBattle::onDestroy() { unsubscribeFrom(m_TrackedImageManager, *this); }
+
+void AugmentedImageTrackerBattle::place(const ARTrackedImage& image) {
+    sessionOrigin->makeContentAppearAt(transform(), image.transform().position(), identityRotation());
+    firstChild(transform()).setRotation(image.transform().rotation());
+}
+
+}  // namespace bookar

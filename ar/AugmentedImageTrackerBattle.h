@@ -1,0 +1,27 @@
+#pragma once
+// Shows its own object on the page named `markerName` by moving the AR rig
+// instead of the content; nothing is hidden and the rig keeps its scale.
+#include <string>
+
+#include "ar/page_tracking.h"
+#include "platform/ar/session_origin.h"
+#include "platform/engine.h"
+
+namespace bookar {
+
+class AugmentedImageTrackerBattle : public Component {
+public:
+    static void describe(TypeBuilder<AugmentedImageTrackerBattle>& type);
+    std::string markerName;
+
+    void onCreate() override;
+    void onStart() override;
+    void onDestroy() override;
+
+private:
+    void place(const ARTrackedImage& image);
+    Ref<ARTrackedImageManager> m_TrackedImageManager;
+    Ref<ARSessionOrigin> sessionOrigin;
+};
+
+}  // namespace bookar

@@ -1,0 +1,15 @@
+#include "ar/ResetCamera.h"
+
+namespace bookar {
+
+void ResetCamera::describe(TypeBuilder<ResetCamera>& type) { type.name("ResetCamera"); }
+
+void ResetCamera::onCreate() { ARCamera = engine().findWithTag("MainCamera"); }
+
+void ResetCamera::onStart() {
+    engine().device.hideProgress();
+    ARCamera->transform.setPosition({0, 0, 0});
+    ARCamera->transform.setRotation(identityRotation());
+}
+
+}  // namespace bookar

@@ -1,0 +1,23 @@
+#include "ar/ar_components.h"
+
+#include "ar/AugmentedImageSceneLoaderNoSleep.h"
+#include "ar/AugmentedImageSceneLoaderOriginal.h"
+#include "ar/AugmentedImageTracker.h"
+#include "ar/AugmentedImageTrackerAppearAt.h"
+#include "ar/AugmentedImageTrackerBattle.h"
+#include "ar/MarkerAnchor.h"
+#include "ar/ResetCamera.h"
+
+namespace bookar {
+
+void registerArComponents(Registry& registry) {
+    registry.add<AugmentedImageTracker>();
+    registry.add<AugmentedImageTrackerAppearAt>();
+    registry.add<AugmentedImageTrackerBattle>();
+    registry.add<MarkerAnchor>();
+    registry.add<AugmentedImageSceneLoaderOriginal>();
+    registry.add<AugmentedImageSceneLoaderNoSleep>();
+    registry.add<ResetCamera>();
+}
+
+}  // namespace bookar

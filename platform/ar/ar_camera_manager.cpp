@@ -1,0 +1,18 @@
+#include "platform/ar/ar_camera_manager.h"
+
+#include "platform/engine.h"
+
+namespace bookar {
+
+void ARCameraManager::describe(TypeBuilder<ARCameraManager>& type) { type.name("ARCameraManager"); }
+
+void ARCameraManager::onEnable() { engine().ar.join(*this); }
+
+void ARCameraManager::onDisable() { engine().ar.leave(*this); }
+
+void ARCameraManager::update(const ARSource& source) {
+    frame.lightEstimation = source.lightEstimate;
+    frameReceived.raise(engine().world, frame);
+}
+
+}  // namespace bookar

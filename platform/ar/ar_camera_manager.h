@@ -1,0 +1,27 @@
+#pragma once
+// The AR camera manager, on the AR camera's object: raises `frameReceived`
+// for every camera frame, once per frame in the framework's update, with the
+// light estimate of that frame.
+#include "platform/ar/ar_event.h"
+#include "platform/ar/ar_source.h"
+
+namespace bookar {
+
+struct ARCameraFrameEventArgs {
+    ARLightEstimationData lightEstimation;
+};
+
+class ARCameraManager : public Component {
+public:
+    static void describe(TypeBuilder<ARCameraManager>& type);
+    AREvent<ARCameraFrameEventArgs> frameReceived;
+
+    void onEnable() override;
+    void onDisable() override;
+    void update(const ARSource& source);
+
+private:
+    ARCameraFrameEventArgs frame;
+};
+
+}  // namespace bookar

@@ -1,0 +1,59 @@
+#pragma once
+// An event of the AR framework that components subscribe to. Each handler
+// belongs to a component: a handler whose component is gone is skipped, and
+// an error thrown by a handler is that component's error (logged, the other
+// handlers still run). Handlers may subscribe and unsubscribe while the event
+// is raised: one removed then is not called, one added then is called from
+// the next raise on.
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/world.h"
+
+namespace bookar {
+
+template <class Args>
+class AREvent {
+public:
+    using Handler = std::function<void(const Args&)>;
+
+    void subscribe(Component& listener, Handler handler) {
+        // While raising, the list being walked must not move.
+        (raising ? joining : handlers).push_back({Ref<Component>(&listener), std::move(handler)});
+    }
+    // Removes every handler of that listener.
+    void unsubscribe(Component& listener) {
+        for (auto* list : {&handlers, &joining})
+            for (Entry& entry : *list)
+                if (entry.listener.get() == &listener) entry.removed = true;
+        if (raising == 0) settle();
+    }
+    void raise(World& world, const Args& args) {
+        ++raising;
+        for (Entry& entry : handlers) {
+            Component* listener = entry.listener.get();
+            if (!listener || entry.removed) continue;
+            world.guarded(*listener, [&] { entry.handler(args); });
+        }
+        if (--raising == 0) settle();
+    }
+    bool empty() const { return handlers.empty() && joining.empty(); }
+
+private:
+    struct Entry {
+        Ref<Component> listener;
+        Handler handler;
+        bool removed = false;
+    };
+    void settle() {
+        for (Entry& entry : joining) handlers.push_back(std::move(entry));
+        joining.clear();
+        std::erase_if(handlers, [](const Entry& e) { return e.removed || !e.listener; });
+    }
+    std::vector<Entry> handlers, joining;
+    int raising = 0;
+};
+
+}  // namespace bookar

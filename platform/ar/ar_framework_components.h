@@ -1,0 +1,7 @@
+#pragma once
+
+namespace bookar {
+class Registry;
+// The AR framework's component types.
+void registerARFrameworkComponents(Registry& registry);
+}  // namespace bookar

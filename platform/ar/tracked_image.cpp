@@ -1,0 +1,11 @@
+#include "platform/ar/tracked_image.h"
+
+namespace bookar {
+
+void ARTrackedImage::describe(TypeBuilder<ARTrackedImage>& type) {
+    type.name("ARTrackedImage")
+        .field("referenceImageName", &ARTrackedImage::referenceImageName)
+        .field("trackingState", &ARTrackedImage::trackingState);
+}
+
+}  // namespace bookar

@@ -1,0 +1,81 @@
+#include "platform/ar/tracked_image_manager.h"
+
+#include <algorithm>
+
+#include "platform/ar/ar_source.h"
+#include "platform/engine.h"
+
+namespace bookar {
+
+void ARTrackedImageManager::describe(TypeBuilder<ARTrackedImageManager>& type) {
+    type.name("ARTrackedImageManager").field("referenceLibrary", &ARTrackedImageManager::referenceLibrary);
+}
+
+void ARTrackedImageManager::onCreate() {
+    if (referenceLibrary.empty()) {
+        engine().log.error("AR: the tracked-image manager on \"" + gameObject().path() +
+                           "\" has no reference image library; it recognises no page");
+        return;
+    }
+    try {
+        library_ = ReferenceImageLibrary::load(referenceLibrary.file);
+    } catch (const ReferenceImageLibraryError& e) {
+        engine().log.error(std::string("AR: ") + e.what());
+    }
+}
+
+void ARTrackedImageManager::onEnable() { engine().ar.join(*this); }
+
+void ARTrackedImageManager::onDisable() { engine().ar.leave(*this); }
+
+ARTrackedImage& ARTrackedImageManager::track(const std::string& name) {
+    GameObject& object = engine().createObject("Tracked Image " + name, &transform());
+    auto& image = object.addComponent<ARTrackedImage>();
+    image.referenceImageName = name;
+    known.emplace_back(&image);
+    return image;
+}
+
+void ARTrackedImageManager::update(const ARSource& source) {
+    changes.added.clear();
+    changes.updated.clear();
+    changes.removed.clear();
+    // An image object destroyed by someone else is forgotten; its page counts
+    // as new when it is seen again.
+    std::erase_if(known, [](const Ref<ARTrackedImage>& image) { return !image; });
+
+    for (const ImageReport& report : source.images()) {
+        if (!library_.contains(report.name)) {
+            if (std::find(unknownNamesLogged.begin(), unknownNamesLogged.end(), report.name) ==
+                unknownNamesLogged.end()) {
+                unknownNamesLogged.push_back(report.name);
+                engine().log.error("AR: \"" + report.name + "\" is not in the reference image library");
+            }
+            continue;
+        }
+        ARTrackedImage* image = nullptr;
+        for (const Ref<ARTrackedImage>& k : known)
+            if (k->referenceImageName == report.name) image = k.get();
+        if (image) {
+            changes.updated.push_back(image);
+        } else {
+            image = &track(report.name);
+            changes.added.push_back(image);
+        }
+        image->trackingState = report.state;
+        image->transform().localPosition = report.position;
+        image->transform().localRotation = report.rotation;
+    }
+    for (const Ref<ARTrackedImage>& k : known)
+        if (!source.find(k->referenceImageName))
+            changes.removed.push_back(k.get());
+    std::erase_if(known, [&](const Ref<ARTrackedImage>& k) {
+        return std::find(changes.removed.begin(), changes.removed.end(), k.get()) != changes.removed.end();
+    });
+    for (ARTrackedImage* gone : changes.removed) engine().destroy(gone->gameObject());
+
+    if (!changes.added.empty() || !changes.updated.empty() || !changes.removed.empty())
+        trackedImagesChanged.raise(engine().world, changes);
+}
+
+}  // namespace bookar
