@@ -35,6 +35,12 @@ std::string answer(const std::string& address, const Place* place) {
 }
 
 Service::Service(Table table) : table(std::move(table)), http(std::make_unique<httplib::Server>()) {
+    // Reusable after a restart, but never shared: the library's default would
+    // let a second service bind the same port and take half the requests.
+    http->set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     http->Get("/json.gp", [this](const httplib::Request& request, httplib::Response& response) {
         const Place* place = this->table.find(request.remote_addr);
         response.status = place ? 200 : 404;
