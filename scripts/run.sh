@@ -47,6 +47,8 @@ mkdir -p "$content/scenes"
 start_service geolocation --table "$root/server/geolocation/places.json"
 sed -E "s#(\"geolocationHost\": *\")[^\"]*#\1$service_url#" \
     "$root/content/scenes/CountryLoader.json" >"$content/scenes/CountryLoader.json"
+grep -qF "$service_url" "$content/scenes/CountryLoader.json" ||
+    { echo "run.sh: CountryLoader.json names no geolocationHost to point at $service_url" >&2; exit 1; }
 
 frames=(--frames 180)
 for argument in "$@"; do
