@@ -1,6 +1,7 @@
 #include "host/app_components.h"
 
 #include "ar/ar_components.h"
+#include "country/country_components.h"
 #include "shell/shell_components.h"
 
 namespace bookar {
@@ -8,6 +9,7 @@ namespace bookar {
 void registerAppComponents(Registry& registry) {
     registerShellComponents(registry);
     registerArComponents(registry);
+    registerCountryComponents(registry);
 }
 
 }  // namespace bookar

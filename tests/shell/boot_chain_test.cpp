@@ -1,25 +1,50 @@
 // The app's own scenes: the chain a start walks through, and every scene
 // file loading cleanly on its own.
+#include <fstream>
+
 #include "host/run_command.h"
 #include "platform/content.h"
+#include "server/geolocation/geolocation_service.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {
 namespace {
 
-class BootChainTest : public EngineTest {};
+// The chain with the country screen asking a geolocation service on
+// loopback: the built-in scene, with its service address swapped in a
+// later content folder, as scripts/run.sh does.
+class BootChainTest : public EngineTest {
+protected:
+    void SetUp() override {
+        service.start(0);
+        std::ifstream builtIn(builtInContent() / "scenes" / "CountryLoader.json");
+        Json scene = Json::parse(builtIn);
+        for (Json& object : scene["objects"])
+            for (Json& component : object["components"])
+                if (component["type"] == "CountryDetection") component["fields"]["geolocationHost"] = service.url();
+        content.write("scenes/CountryLoader.json", scene.dump());
+    }
+    geolocation::Service service{{.byAddress = {}, .fallback = geolocation::Place{"GB", 51.5074, -0.1278}}};
+};
 
 TEST_F(BootChainTest, BootWalksTheChainToTheMenuInOrder) {
-    start({.contentFolders = {builtInContent()}});
+    start({.contentFolders = {builtInContent(), content.path}});
     ASSERT_TRUE(engine->scenes.load("boot"));
-    ASSERT_TRUE(runUntilActive("menu", 100));
+    for (int i = 0; i < 300 && engine->scenes.activeName() != "menu"; ++i) {
+        engine->frame();
+        engine->web.settle(5);  // the answer is in before the next frame
+    }
+    ASSERT_EQ(engine->scenes.activeName(), "menu");
     frames(10);  // the menu is where the chain rests
     // The links between the country screen and the menu are placeholders that
     // relay straight on; a link that gets its real work keeps its place here.
     EXPECT_EQ(loadedScenes(engine->log), (std::vector<std::string>{"boot", "CountryLoader", "DataUpload",
                                                                     "CameraPermission", "PhotoPermission", "menu"}));
+    EXPECT_EQ(engine->settings.getString("CountryCode"), "GB");
+    EXPECT_EQ(engine->settings.getString("CountryName"), "United Kingdom");
     EXPECT_TRUE(engine->log.errors().empty());
-    EXPECT_TRUE(engine->device.lines.empty());
+    EXPECT_EQ(engine->device.lines, std::vector<std::string>{R"(progress "" "")"});
+    engine.reset();  // closes its connections, so the service can stop at once
 }
 
 class BuiltInSceneTest : public EngineTest, public ::testing::WithParamInterface<std::string> {};

@@ -1,0 +1,31 @@
+#pragma once
+// Reads the geolocation service's answer by plain text search, without
+// decoding its JSON: each key is found anywhere in the text (also as the tail
+// of a longer key name) and its value is cut at a fixed distance from it.
+// Answers that lack a key, a closing quote or a comma still give a result:
+// "XX" for the country, 0 for a coordinate, no address.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bookar {
+
+struct GeolocationAnswer {
+    // The two characters of the "countryCode" value as they stand; "XX" when
+    // the value is missing or shorter than two characters.
+    std::string countryCode = "XX";
+    float lng = 0;  // 0 when the value does not parse
+    float lat = 0;
+    // Where the "request" value (the caller's address) starts; -1 when the
+    // answer has none.
+    int32_t ipaddress = -1;
+    // That value up to its closing quote, at most 16 characters.
+    std::string ipaddessformat;
+    // The same with commas removed; empty when the answer has no address.
+    std::optional<std::string> ipAddress;
+};
+
+GeolocationAnswer parseGeolocationAnswer(std::string_view text);
+
+}  // namespace bookar

@@ -1,0 +1,72 @@
+#include "server/geolocation/geolocation_service.h"
+
+#include <httplib.h>
+
+#include <charconv>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace bookar::geolocation {
+
+namespace {
+
+// The shortest text that reads back to the same number.
+std::string numberText(double value) {
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
+
+}  // namespace
+
+std::string answer(const std::string& address, const Place* place) {
+    // Kept in this order: the country and coordinates stand before a value
+    // that is not a string, so each of them is followed by a comma.
+    nlohmann::ordered_json body;
+    body["geo_request"] = address;
+    if (place) {
+        body["geo_countryCode"] = place->countryCode;
+        body["geo_latitude"] = numberText(place->latitude);
+        body["geo_longitude"] = numberText(place->longitude);
+    }
+    body["geo_status"] = place ? 200 : 404;
+    return body.dump();
+}
+
+Service::Service(Table table) : table(std::move(table)), http(std::make_unique<httplib::Server>()) {
+    // Reusable after a restart, but never shared: the library's default would
+    // let a second service bind the same port and take half the requests.
+    http->set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    http->Get("/json.gp", [this](const httplib::Request& request, httplib::Response& response) {
+        const Place* place = this->table.find(request.remote_addr);
+        response.status = place ? 200 : 404;
+        response.set_content(answer(request.remote_addr, place), "application/json");
+        if (onAnswer) onAnswer(request.remote_addr, response.status);
+    });
+}
+
+Service::~Service() { stop(); }
+
+int Service::start(int wanted) {
+    bool bound = wanted == 0 ? (port = http->bind_to_any_port("127.0.0.1")) > 0
+                             : http->bind_to_port("127.0.0.1", port = wanted);
+    if (!bound) throw std::runtime_error("geolocation service: cannot listen on 127.0.0.1:" + std::to_string(wanted));
+    thread = std::thread([this] { http->listen_after_bind(); });
+    // stop() only reaches a server that is already listening.
+    while (!http->is_running()) std::this_thread::yield();
+    return port;
+}
+
+void Service::stop() {
+    if (!thread.joinable()) return;
+    http->stop();
+    thread.join();
+}
+
+std::string Service::url() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+}  // namespace bookar::geolocation

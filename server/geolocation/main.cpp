@@ -1,0 +1,49 @@
+// bookar-geolocation: the local geolocation service for development and
+// tests. Prints the address it listens on, one line per answer, and runs
+// until interrupted or terminated.
+#include <signal.h>
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "server/geolocation/geolocation_service.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"bookar-geolocation: answers GET /json.gp on 127.0.0.1 from a table of places"};
+    std::string tableFile;
+    int port = 8765;
+    app.add_option("--table", tableFile, "JSON table: {\"default\": PLACE, \"addresses\": {ADDRESS: PLACE}}")
+        ->required()
+        ->check(CLI::ExistingFile);
+    app.add_option("--port", port, "port on 127.0.0.1; 0 lets the system pick a free one")
+        ->check(CLI::Range(0, 65535));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;  // bad usage
+    }
+
+    // Blocked before the service's threads start, so that only sigwait sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        bookar::geolocation::Service service(bookar::geolocation::readTable(tableFile));
+        service.onAnswer = [](const std::string& address, int status) {
+            std::cout << "answered " << address << ": " << status << std::endl;
+        };
+        service.start(port);
+        std::cout << "listening on " << service.url() << std::endl;
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        service.stop();
+    } catch (const std::exception& e) {
+        std::cerr << "bookar-geolocation: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
