@@ -35,7 +35,8 @@ void Engine::runPhase(Phase phase) {
 //   2. before-first-frame calls (onStart) of components not yet started
 //   3. zero or more physics steps, each: per-step calls, the simulation and
 //      its trigger calls; the frame duration reads as the fixed step here
-//   4. input: this frame's keys and touches
+//   4. web requests that ended are published; input: this frame's keys
+//      and touches
 //   5. the AR framework's update, which raises its events
 //   6. per-frame calls (onFrame)
 //   7. routines whose wait is over
@@ -71,6 +72,7 @@ void Engine::frame() {
         time.inFixedStep = false;
     }
 
+    web.update();
     input.beginFrame();
     runPhase(Phase::Tracking);
     world.runFrame();

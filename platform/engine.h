@@ -20,6 +20,7 @@
 #include "platform/scenes.h"
 #include "platform/settings.h"
 #include "platform/time.h"
+#include "platform/web_request.h"
 #include "platform/world.h"
 
 namespace bookar {
@@ -55,6 +56,7 @@ public:
     Scenes scenes;
     Settings settings;
     AnimationSystem animations;
+    Web web;
 
     // Runs one whole frame.
     void frame();
