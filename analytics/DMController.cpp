@@ -38,10 +38,7 @@ void DMController::describe(TypeBuilder<DMController>& type) {
         .routine("StartData", &DMController::StartData);
 }
 
-void DMController::onCreate() {
-    secretKey = engine().app.analyticsSecret;
-    osSystem = "Android";
-}
+void DMController::onCreate() { secretKey = engine().app.analyticsSecret; }
 
 void DMController::onStart() {
     Settings& settings = engine().settings;
@@ -80,10 +77,16 @@ Routine DMController::StartData() {
 Routine DMController::PostSession(std::string appName, std::string osSystem, std::string countryName,
                                   std::string ipNumber, std::string imageTargetName, float timer, int32_t counter,
                                   std::string userDeviceModel, std::string date, int32_t shared) {
-    const SessionValues values{std::move(appName), std::move(osSystem), std::move(countryName),
-                               std::move(ipNumber), imageTargetName,    timer,
-                               counter,             std::move(userDeviceModel), std::move(date),
-                               shared};
+    const SessionValues values{.appName = std::move(appName),
+                               .osSystem = std::move(osSystem),
+                               .countryName = std::move(countryName),
+                               .ipNumber = std::move(ipNumber),
+                               .marker = imageTargetName,
+                               .timer = timer,
+                               .counter = counter,
+                               .userDeviceModel = std::move(userDeviceModel),
+                               .date = std::move(date),
+                               .shared = shared};
     std::shared_ptr<const WebRequest> request = engine().web.get(sessionAddress(addScoreURL, values, secretKey));
     co_await waitForRequest(request);
     engine().log.info(request->text());

@@ -19,8 +19,6 @@ DataMiningRecorder::~DataMiningRecorder() {
 void DataMiningRecorder::onCreate() {
     instance = this;
     s.emplace(engine().clock());
-    timer = 0;
-    counter = 0;
     shareCounter = engine().settings.getInt(eventName + "Shared");
 }
 

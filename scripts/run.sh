@@ -21,8 +21,8 @@ start_collector() {
     "$root/build/bookar-collector" serve --host 127.0.0.1 --port 0 --database "$data/analytics.sqlite3" \
         --secret-file "$secret_file" >"$data/collector.log" 2>&1 &
     collector_pid=$!
-    local url="" tries
-    for tries in $(seq 50); do
+    local url=""
+    for _ in {1..50}; do
         url="$(sed -n 's/^collector: listening on //p' "$data/collector.log")"
         [[ -n "$url" ]] && break
         kill -0 "$collector_pid" 2>/dev/null || break

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include "analytics/upload_fixture.h"
+#include "support/loopback_server.h"
 #include "support/running_collector.h"
 
 namespace bookar::test_support {
@@ -9,10 +10,13 @@ namespace {
 
 class CollectorUploadTest : public UploadTest {
 protected:
-    void upload(RunningCollector& collector, const std::string& secret) {
-        writeUploadScene(collector.addScoreURL(), {"SolarSystem", "Car"});
+    // One start of the app on the upload scene; returns its log lines.
+    std::vector<std::string> upload(const std::string& addScoreURL, const std::string& secret) {
+        writeUploadScene(addScoreURL, {"SolarSystem", "Car"});
         runUpload(secret);
+        std::vector<std::string> lines = infoLines();
         engine.reset();
+        return lines;
     }
 };
 
@@ -22,7 +26,7 @@ TEST_F(CollectorUploadTest, AcceptedTotalsAreStoredThereAndRemovedHere) {
     Settings(data.path).setInt("SolarSystemShared", 2);
     storeTotals("Car", 9.0f, 1);
     Settings(data.path).setString("CountryName", "Deutschland");
-    upload(collector, testSecret);
+    upload(collector.addScoreURL(), testSecret);
 
     EXPECT_FALSE(hasAnyKeyOf("SolarSystem"));
     EXPECT_FALSE(hasAnyKeyOf("Car"));
@@ -46,12 +50,12 @@ TEST_F(CollectorUploadTest, ServerErrorKeepsTheTotalsForTheNextStart) {
         ASSERT_EQ(sqlite3_open((broken.folder.path / "sessions.sqlite3").c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, "DROP TABLE sessions", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
-        upload(broken, testSecret);
+        upload(broken.addScoreURL(), testSecret);
     }
     EXPECT_TRUE(hasAnyKeyOf("Car"));
 
     RunningCollector working(testSecret);
-    upload(working, testSecret);
+    upload(working.addScoreURL(), testSecret);
     EXPECT_FALSE(hasAnyKeyOf("Car"));
     auto rows = working.store.records();
     ASSERT_EQ(rows.size(), 1u);
@@ -59,12 +63,39 @@ TEST_F(CollectorUploadTest, ServerErrorKeepsTheTotalsForTheNextStart) {
     EXPECT_EQ(rows[0].timerSeconds, 42);
 }
 
-TEST_F(CollectorUploadTest, WronglySignedRequestsAreRefusedAndTheTotalsStay) {
+TEST_F(CollectorUploadTest, TamperedOrWronglySignedRequestsAreRefusedAndTheTotalsStay) {
     RunningCollector collector(testSecret);
-    storeTotals("Car", 42.0f, 4);
-    upload(collector, "n0t-th3-k3");
-    EXPECT_TRUE(hasAnyKeyOf("Car"));
-    EXPECT_TRUE(collector.store.records().empty());
+    // A man in the middle that raises the counter on the way.
+    LoopbackServer tamperer;
+    tamperer.http.Get(collector::Collector::path, [&](const httplib::Request& request, httplib::Response& response) {
+        std::string target = request.target;
+        const size_t at = target.find("&Counter=4&");
+        if (at != std::string::npos) target.replace(at, 11, "&Counter=40&");
+        httplib::Client client("127.0.0.1", collector.port);
+        client.set_url_encode(false);
+        auto answer = client.Get(target);
+        response.status = answer ? answer->status : 502;
+        response.set_content(answer ? answer->body : "", "text/plain");
+    });
+    tamperer.start();
+
+    struct Case {
+        const char* name;
+        std::string addScoreURL, secret;
+    };
+    const Case cases[] = {
+        {"tampered on the way", tamperer.url(std::string(collector::Collector::path) + "?"), testSecret},
+        {"signed with another secret", collector.addScoreURL(), "n0t-th3-k3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeTotals("Car", 42.0f, 4);
+        EXPECT_EQ(upload(c.addScoreURL, c.secret),
+                  (std::vector<std::string>{"refused: wrong hash", "SENDING: Car_4_42"}));
+        EXPECT_EQ(Settings(data.path).getInt("Carcounter"), 4);
+        EXPECT_EQ(Settings(data.path).getFloat("Cartimer"), 42.0f);
+        EXPECT_TRUE(collector.store.records().empty());
+    }
 }
 
 }  // namespace
