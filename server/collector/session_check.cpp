@@ -78,6 +78,7 @@ Verdict checkSession(std::string_view query, std::string_view secret) {
     record.device = parameters["Device"];
     record.date = parameters["Date"];
     record.shared = *shared;
+    record.hash = sent->second;
     return {200, "accepted", std::move(record)};
 }
 

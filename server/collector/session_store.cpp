@@ -33,7 +33,8 @@ constexpr const char* schema = R"(
         received_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
         app_name TEXT NOT NULL, os TEXT NOT NULL, country TEXT NOT NULL, ip TEXT NOT NULL,
         marker TEXT NOT NULL, timer TEXT NOT NULL, timer_seconds INTEGER NOT NULL,
-        counter INTEGER NOT NULL, device TEXT NOT NULL, date TEXT NOT NULL, shared INTEGER NOT NULL))";
+        counter INTEGER NOT NULL, device TEXT NOT NULL, date TEXT NOT NULL, shared INTEGER NOT NULL,
+        hash TEXT NOT NULL))";
 
 }  // namespace
 
@@ -59,7 +60,7 @@ bool SessionStore::add(const SessionRecord& r) {
     std::lock_guard lock(mutex);
     Statement insert(db,
                      "INSERT INTO sessions (app_name, os, country, ip, marker, timer, timer_seconds, counter, device, "
-                     "date, shared) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                     "date, shared, hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, r.appName);
     insert.bind(2, r.os);
     insert.bind(3, r.country);
@@ -71,6 +72,7 @@ bool SessionStore::add(const SessionRecord& r) {
     insert.bind(9, r.device);
     insert.bind(10, r.date);
     insert.bind(11, r.shared);
+    insert.bind(12, r.hash);
     if (sqlite3_step(insert.handle) != SQLITE_DONE) {
         error = sqlite3_errmsg(db);
         return false;
@@ -81,13 +83,13 @@ bool SessionStore::add(const SessionRecord& r) {
 std::vector<SessionRecord> SessionStore::records() const {
     std::lock_guard lock(mutex);
     Statement select(db,
-                     "SELECT app_name, os, country, ip, marker, timer, timer_seconds, counter, device, date, shared "
+                     "SELECT app_name, os, country, ip, marker, timer, timer_seconds, counter, device, date, shared, hash "
                      "FROM sessions ORDER BY id");
     std::vector<SessionRecord> rows;
     while (sqlite3_step(select.handle) == SQLITE_ROW)
         rows.push_back({select.text(0), select.text(1), select.text(2), select.text(3), select.text(4),
                         select.text(5), select.number(6), select.number(7), select.text(8), select.text(9),
-                        select.number(10)});
+                        select.number(10), select.text(11)});
     return rows;
 }
 

@@ -24,6 +24,7 @@ struct SessionRecord {
     int64_t counter = 0;
     std::string device, date;
     int64_t shared = 0;
+    std::string hash;
 };
 
 struct MarkerTotals {

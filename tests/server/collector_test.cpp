@@ -77,6 +77,7 @@ TEST_F(CollectorTest, AcceptsASignedRequestAndStoresEveryField) {
     EXPECT_EQ(row.device, "Pixel 7 \"Pro\"");
     EXPECT_EQ(row.date, "20261223080000");
     EXPECT_EQ(row.shared, 2);
+    EXPECT_EQ(row.hash, sessionHash(marsValues(), secret));
 }
 
 std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {
