@@ -31,7 +31,6 @@ public:
         reset();
         start();
     }
-    bool isRunning() const { return running; }
     int64_t elapsedMilliseconds() const {
         double seconds = accumulated + (running ? clock->realTime() - startedAt : 0.0);
         // Whole microseconds first, so that a sum of frame steps such as 4.6 s
