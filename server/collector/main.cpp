@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -50,14 +51,17 @@ int serve(const std::filesystem::path& database, const std::string& host, int po
         Collector server(store, std::move(secret), [](const std::string& line) { std::cout << line << std::endl; });
         const int bound = server.bind(host, port);
         std::cout << "collector: listening on http://" << host << ":" << bound << Collector::path << std::endl;
+        std::atomic<bool> serving = true;
         std::thread stopper([&] {
             int received = 0;
             sigwait(&signals, &received);
-            while (!server.isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // stop() only reaches a server that is already listening.
+            while (serving && !server.isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             server.stop();
         });
         server.run();
-        // run() only returns early on a failure; wake the stopper either way.
+        // Also when it ended by itself: the stopper must not wait for a signal.
+        serving = false;
         pthread_kill(stopper.native_handle(), SIGTERM);
         stopper.join();
         std::cout << "collector: stopped" << std::endl;
