@@ -2,6 +2,7 @@
 
 #include "ar/ar_components.h"
 #include "country/country_components.h"
+#include "analytics/analytics_components.h"
 #include "shell/shell_components.h"
 
 namespace bookar {
@@ -10,6 +11,7 @@ void registerAppComponents(Registry& registry) {
     registerShellComponents(registry);
     registerArComponents(registry);
     registerCountryComponents(registry);
+    registerAnalyticsComponents(registry);
 }
 
 }  // namespace bookar

@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
             "S"));
     runCommand->add_option("--input", run.input, "A timeline of input events (JSON)");
     runCommand->add_option("--dump", run.dump, "At exit, write the open scenes' objects to this file (JSON)");
+    runCommand->add_option("--analytics-secret-file", run.analyticsSecretFile,
+                           "A file holding the analytics secret (else $BOOKAR_ANALYTICS_SECRET)");
 
     std::filesystem::path settingsData;
     CLI::App* settingsCommand = app.add_subcommand(

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "analytics/analytics_secret.h"
 #include "host/app_components.h"
 #include "host/dump.h"
 #include "host/timeline.h"
@@ -64,6 +65,12 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
     engineOptions.app.platform = options.platform;
     engineOptions.app.editor = options.editor;
     engineOptions.app.systemLanguage = options.language;
+    try {
+        engineOptions.app.analyticsSecret = loadAnalyticsSecret(options.analyticsSecretFile);
+    } catch (const SecretError& e) {
+        err << "bookar: " << e.what() << '\n';
+        return 1;
+    }
     if (options.frameTime)
         engineOptions.clock = std::make_unique<ExactClock>(*options.frameTime);
     else

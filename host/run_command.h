@@ -22,6 +22,8 @@ struct RunOptions {
     std::optional<double> frameTime;          // exact frame duration, unpaced
     std::optional<std::filesystem::path> input;
     std::optional<std::filesystem::path> dump;
+    // Holds the analytics secret; without it the environment may give one.
+    std::optional<std::filesystem::path> analyticsSecretFile;
 };
 
 // The app's own content folder.

@@ -19,6 +19,10 @@ struct App {
     std::string systemLanguage = "English";
     bool quitRequested = false;
     int sleepTimeout = SleepTimeout::SystemSetting;
+    std::string deviceModel = "Desktop";  // the model the platform reports
+    // The secret that signs analytics requests; empty when none is configured.
+    // It is never logged, shown, stored in the settings or sent by itself.
+    std::string analyticsSecret;
 
     bool isAndroid() const { return platform == Platform::Android; }
     // The host ends the loop after the current frame.

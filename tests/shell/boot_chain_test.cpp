@@ -36,8 +36,9 @@ TEST_F(BootChainTest, BootWalksTheChainToTheMenuInOrder) {
     }
     ASSERT_EQ(engine->scenes.activeName(), "menu");
     frames(10);  // the menu is where the chain rests
-    // The links between the country screen and the menu are placeholders that
-    // relay straight on; a link that gets its real work keeps its place here.
+    // The upload finds no totals on a fresh install and hands over; the other
+    // links are placeholders that relay straight on. A link that gets its real
+    // work keeps its place here.
     EXPECT_EQ(loadedScenes(engine->log), (std::vector<std::string>{"boot", "CountryLoader", "DataUpload",
                                                                     "CameraPermission", "PhotoPermission", "menu"}));
     EXPECT_EQ(engine->settings.getString("CountryCode"), "GB");

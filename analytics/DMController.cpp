@@ -1,0 +1,103 @@
+#include "analytics/DMController.h"
+
+#include <charconv>
+#include <ctime>
+
+#include "analytics/md5_hex.h"
+#include "analytics/session_request.h"
+#include "platform/web_request.h"
+
+namespace bookar {
+
+namespace {
+
+// Local time as yyyyMMddHHmmss.
+std::string localTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
+    return text;
+}
+
+std::string shortestText(float value) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+void DMController::describe(TypeBuilder<DMController>& type) {
+    type.name("DMController")
+        .field("imageTargets", &DMController::imageTargets)
+        .field("addScoreURL", &DMController::addScoreURL)
+        .field("appName", &DMController::appName)
+        .field("mainSceneToLoad", &DMController::mainSceneToLoad)
+        .routine("StartData", &DMController::StartData);
+}
+
+void DMController::onCreate() { secretKey = engine().app.analyticsSecret; }
+
+void DMController::onStart() {
+    Settings& settings = engine().settings;
+    ipNumber = settings.hasKey("IPADDRESS") ? settings.getString("IPADDRESS") : "UNKNOWN";
+    userDeviceModel = engine().app.deviceModel;
+    date = localTimestamp();
+    countryName = settings.getString("CountryName");
+    startRoutine(StartData());
+}
+
+Routine DMController::StartData() {
+    Settings& settings = engine().settings;
+    if (settings.hasKey("dtmDisabled")) {
+        // Switched off on this device: nothing is sent, nothing removed.
+    } else if (secretKey.empty()) {
+        engine().log.info("analytics: no secret is configured, so no totals are sent and they stay stored");
+    } else {
+        for (const std::string& name : imageTargets) {
+            int32_t counter = 0;
+            float timer = 0;
+            if (settings.hasKey(name + "counter") && settings.hasKey(name + "timer")) {
+                counter = settings.getInt(name + "counter");
+                timer = settings.getFloat(name + "timer");
+            }
+            if (timer > 3.0f && counter >= 1) {
+                co_await PostSession(appName, osSystem, countryName, ipNumber, name, timer, counter, userDeviceModel,
+                                     date, settings.getInt(name + "Shared"));
+                engine().log.info("SENDING: " + name + "_" + std::to_string(counter) + "_" + shortestText(timer));
+            }
+        }
+    }
+    co_await nextFrame();
+    engine().scenes.loadInBackground(mainSceneToLoad);
+}
+
+Routine DMController::PostSession(std::string appName, std::string osSystem, std::string countryName,
+                                  std::string ipNumber, std::string imageTargetName, float timer, int32_t counter,
+                                  std::string userDeviceModel, std::string date, int32_t shared) {
+    const SessionValues values{.appName = std::move(appName),
+                               .osSystem = std::move(osSystem),
+                               .countryName = std::move(countryName),
+                               .ipNumber = std::move(ipNumber),
+                               .marker = imageTargetName,
+                               .timer = timer,
+                               .counter = counter,
+                               .userDeviceModel = std::move(userDeviceModel),
+                               .date = std::move(date),
+                               .shared = shared};
+    std::shared_ptr<const WebRequest> request = engine().web.get(sessionAddress(addScoreURL, values, secretKey));
+    co_await waitForRequest(request);
+    engine().log.info(request->text());
+    if (request->error().empty()) {
+        Settings& settings = engine().settings;
+        settings.deleteKey(imageTargetName + "timer");
+        settings.deleteKey(imageTargetName + "counter");
+        settings.deleteKey(imageTargetName + "Shared");
+    }
+}
+
+std::string DMController::Md5Sum(const std::string& strToEncrypt) { return md5Hex(strToEncrypt); }
+
+}  // namespace bookar

@@ -1,0 +1,13 @@
+#include "analytics/analytics_components.h"
+
+#include "analytics/DMController.h"
+#include "analytics/DataMiningRecorder.h"
+
+namespace bookar {
+
+void registerAnalyticsComponents(Registry& registry) {
+    registry.add<DataMiningRecorder>();
+    registry.add<DMController>();
+}
+
+}  // namespace bookar

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace bookar {
+
+class Registry;
+
+void registerAnalyticsComponents(Registry& registry);
+
+}  // namespace bookar

@@ -1,0 +1,61 @@
+#include "server/collector/collector.h"
+
+#include <httplib.h>
+
+#include <stdexcept>
+
+#include "server/collector/session_check.h"
+
+namespace bookar::collector {
+
+namespace {
+
+std::string queryOf(const std::string& target) {
+    const size_t mark = target.find('?');
+    return mark == std::string::npos ? std::string() : target.substr(mark + 1);
+}
+
+}  // namespace
+
+Collector::Collector(SessionStore& store, std::string secret, std::function<void(const std::string&)> log)
+    : store(store), secret(std::move(secret)), log(std::move(log)), http(std::make_unique<httplib::Server>()) {
+    http->Get(path, [this](const httplib::Request& request, httplib::Response& response) {
+        // The raw query: the hash is checked over the values as the app
+        // escaped them, undone here byte by byte.
+        Verdict verdict = checkSession(queryOf(request.target), this->secret);
+        std::string body;
+        if (verdict.status == 200 && !this->store.add(*verdict.record)) {
+            verdict.status = 500;
+            verdict.reason = "the totals could not be stored: " + this->store.lastError();
+        }
+        switch (verdict.status) {
+            case 200: body = "accepted"; break;
+            case 400: body = "bad request: " + verdict.reason; break;
+            case 403: body = "refused: " + verdict.reason; break;
+            default: body = "server error: " + verdict.reason; break;
+        }
+        if (this->log) {
+            std::string line = "collector: " + std::to_string(verdict.status) + " " + body;
+            if (verdict.record) line += " (" + verdict.record->marker + ", " + verdict.record->country + ")";
+            this->log(line);
+        }
+        response.status = verdict.status;
+        response.set_content(body, "text/plain");
+    });
+}
+
+Collector::~Collector() { stop(); }
+
+int Collector::bind(const std::string& host, int port) {
+    const int bound = port == 0 ? http->bind_to_any_port(host) : (http->bind_to_port(host, port) ? port : -1);
+    if (bound <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+    return bound;
+}
+
+void Collector::run() { http->listen_after_bind(); }
+
+void Collector::stop() { http->stop(); }
+
+bool Collector::isRunning() const { return http->is_running(); }
+
+}  // namespace bookar::collector

@@ -1,0 +1,125 @@
+// bookar-collector: the analytics endpoint the app's upload talks to.
+//   bookar-collector serve --database FILE [--host H] [--port N] [--secret-file FILE]
+//   bookar-collector totals --database FILE
+// The secret comes from --secret-file or the environment variable
+// BOOKAR_ANALYTICS_SECRET; it is never printed.
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+
+#include "analytics/analytics_secret.h"
+#include "server/collector/collector.h"
+
+namespace {
+
+using namespace bookar;
+using namespace bookar::collector;
+
+int serve(const std::filesystem::path& database, const std::string& host, int port,
+          const std::optional<std::filesystem::path>& secretFile) {
+    std::string secret;
+    try {
+        secret = loadAnalyticsSecret(secretFile);
+    } catch (const SecretError& e) {
+        std::cerr << "bookar-collector: " << e.what() << '\n';
+        return 2;
+    }
+    if (secret.empty()) {
+        std::cerr << "bookar-collector: no analytics secret: give --secret-file or set " << analyticsSecretVariable
+                  << '\n';
+        return 2;
+    }
+
+    // Termination signals are taken by one thread that stops the server, so
+    // an interrupted collector still closes its database cleanly.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    try {
+        SessionStore store(database);
+        Collector server(store, std::move(secret), [](const std::string& line) { std::cout << line << std::endl; });
+        const int bound = server.bind(host, port);
+        std::cout << "collector: listening on http://" << host << ":" << bound << Collector::path << std::endl;
+        std::atomic<bool> serving = true;
+        std::thread stopper([&] {
+            int received = 0;
+            sigwait(&signals, &received);
+            // stop() only reaches a server that is already listening.
+            while (serving && !server.isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            server.stop();
+        });
+        server.run();
+        // Also when it ended by itself: the stopper must not wait for a signal.
+        serving = false;
+        pthread_kill(stopper.native_handle(), SIGTERM);
+        stopper.join();
+        std::cout << "collector: stopped" << std::endl;
+    } catch (const std::exception& e) {
+        std::cerr << "bookar-collector: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int totals(const std::filesystem::path& database) {
+    if (!std::filesystem::exists(database)) {
+        std::cerr << "bookar-collector: no database at " << database.string() << '\n';
+        return 1;
+    }
+    try {
+        SessionStore store(database);
+        std::cout << "marker\tcountry\trequests\topenings\tseconds\tshares\n";
+        for (const MarkerTotals& row : store.totals())
+            std::cout << row.marker << '\t' << row.country << '\t' << row.requests << '\t' << row.openings << '\t'
+                      << row.seconds << '\t' << row.shares << '\n';
+    } catch (const StoreError& e) {
+        std::cerr << "bookar-collector: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"bookar-collector: receives and checks the app's signed analytics totals"};
+    app.require_subcommand(1);
+
+    std::filesystem::path database;
+    std::string host = "127.0.0.1";
+    int port = 8931;
+    std::optional<std::filesystem::path> secretFile;
+    CLI::App* serveCommand = app.add_subcommand("serve", "Answer GET /analytics and store accepted totals");
+    serveCommand->add_option("--database", database, "The SQLite file of accepted requests")->required();
+    serveCommand->add_option("--host", host, "The address to listen on")->capture_default_str();
+    serveCommand->add_option("--port", port, "The port; 0 lets the system pick")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
+    serveCommand->add_option("--secret-file", secretFile, "A file holding the 10-character secret");
+
+    std::filesystem::path totalsDatabase;
+    CLI::App* totalsCommand = app.add_subcommand("totals", "Print the accepted totals per marker and country");
+    totalsCommand->add_option("--database", totalsDatabase, "The SQLite file of accepted requests")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "bookar-collector: " << e.what() << " (bookar-collector --help tells the usage)\n";
+        return 2;
+    }
+    if (*serveCommand) return serve(database, host, port, secretFile);
+    return totals(totalsDatabase);
+}
