@@ -3,6 +3,8 @@
 #include "platform/animation.h"
 #include "platform/label.h"
 #include "platform/registry.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/value_control.h"
@@ -13,6 +15,8 @@ void registerPlatformComponents(Registry& registry) {
     registry.add<Animation>();
     registry.add<Label>();
     registry.add<Renderer>();
+    registry.add<Camera>();
+    registry.add<Light>();
     registry.add<Button>();
     registry.add<Slider>();
     registry.add<Toggle>();
