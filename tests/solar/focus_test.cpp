@@ -155,6 +155,15 @@ TEST_F(FocusTest, NamesOutsideTheTableAreStoredButNeitherRegroupNorCenter) {
         GameObject& sender = engine->createObject(name);
         const auto parentsBefore = parents();
         const Vec3 sunGroupAt = of(controller->sunGroup).position();
+        const Ref<GameObject> S::*groups[] = {&S::mercuryGroup, &S::venusGroup,  &S::earthGroup,  &S::marsGroup,
+                                              &S::jupiterGroup, &S::saturnGroup, &S::uranusGroup, &S::neptuneGroup};
+        auto distancesFromSun = [&] {
+            std::vector<float> distances;
+            for (auto group : groups)
+                distances.push_back(glm::distance(of(controller->*group).position(), of(controller->sun).position()));
+            return distances;
+        };
+        const std::vector<float> distancesBefore = distancesFromSun();
         controller->activatePlanet(&sender);
         EXPECT_EQ(controller->focusedBody(), name);
         frames(5);
@@ -162,6 +171,10 @@ TEST_F(FocusTest, NamesOutsideTheTableAreStoredButNeitherRegroupNorCenter) {
         EXPECT_EQ(controller->mercuryRotationAroundSun, 0);
         EXPECT_FLOAT_EQ(controller->earthRotationAroundSun, 360);
         EXPECT_EQ(of(controller->sunGroup).position(), sunGroupAt);
+        // No group glides off its orbit.
+        const std::vector<float> distancesAfter = distancesFromSun();
+        for (size_t i = 0; i < std::size(groups); ++i)
+            EXPECT_NEAR(distancesAfter[i], distancesBefore[i], 1e-5f) << (controller->*groups[i])->name;
         EXPECT_TRUE(engine->log.errors().empty());
     }
 }
