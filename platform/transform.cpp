@@ -96,7 +96,8 @@ Vec3 Transform::lossyScale() const {
 
 Vec3 Transform::transformPoint(Vec3 localPoint) const {
     Vec3 point = localPoint;
-    for (const Transform* t = this; t; t = t->parent_) point = t->localPosition + t->localRotation * (t->localScale * point);
+    for (const Transform* t = this; t; t = t->parent_)
+        point = t->localPosition + t->localRotation * (t->localScale * point);
     return point;
 }
 

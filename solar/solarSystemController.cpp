@@ -136,17 +136,17 @@ constexpr std::array<float, 5> sunLights{0.12f, 0.12f, 0.12f, 0.41f, 2.05f};
 constexpr std::array<float, 5> planetLights{0.15f, 0.15f, 0.15f, 0.9f, 0.0f};
 
 // What each grouping hangs under the focused group, in order.
-constexpr ObjectField sunGroupingOrder[] = {&S::earthGroup,   &S::mercuryGroup, &S::venusGroup,
+constexpr ObjectField sunOrder[] = {&S::earthGroup,   &S::mercuryGroup, &S::venusGroup,
                                             &S::marsGroup,    &S::jupiterGroup, &S::saturnGroup,
                                             &S::uranusGroup,  &S::neptuneGroup, &S::rings};
-constexpr ObjectField planetGroupingOrder[] = {&S::sunGroup,    &S::earthGroup,   &S::mercuryGroup, &S::venusGroup,
+constexpr ObjectField planetOrder[] = {&S::sunGroup,    &S::earthGroup,   &S::mercuryGroup, &S::venusGroup,
                                                &S::marsGroup,   &S::jupiterGroup, &S::saturnGroup,  &S::uranusGroup,
                                                &S::neptuneGroup, &S::rings};
 
 // The layer of each object per view, applied row by row: a later row
-// overrides an earlier one inside its own object. Columns: Sun, Mercury,
-// Venus, Earth, Mars, Jupiter, Saturn, Uranus, Neptune.
-constexpr int hidden = 20;
+// overrides an earlier one inside its own object. Layer 20 is hidden: the
+// camera does not draw it. Columns: Sun, Mercury, Venus, Earth, Mars,
+// Jupiter, Saturn, Uranus, Neptune.
 
 struct LayerRow {
     ObjectField object;
@@ -186,7 +186,7 @@ constexpr LayerRow layerRows[] = {
     {&S::uranusUmbriel, {20, 20, 20, 20, 20, 20, 20, 16, 20}},
     {&S::neptune, {14, 20, 20, 20, 20, 20, 20, 20, 14}},
     {&S::neptuneTriton, {20, 20, 20, 20, 20, 20, 20, 20, 14}},
-    {&S::rings, {14, hidden, hidden, hidden, hidden, hidden, hidden, hidden, hidden}},
+    {&S::rings, {14, 20, 20, 20, 20, 20, 20, 20, 20}},
 };
 static_assert(std::size(layerRows) == 33);
 
@@ -215,18 +215,19 @@ struct solarSystemController::View {
 };
 
 const solarSystemController::View solarSystemController::views[9] = {
-    {"mercury", &S::mercuryGroup, &S::mercuryRotationAroundSun, planetGroupingOrder, nullptr, 50, 0.055f, 7, planetLights, 1},
-    {"venus", &S::venusGroup, &S::venusRotationAroundSun, planetGroupingOrder, nullptr, 27, 0.055f, 7, planetLights, 2},
-    {"earth", &S::earthGroup, &S::earthRotationAroundSun, planetGroupingOrder, &S::earth, 27, 0.055f, 7, planetLights, 3},
-    {"mars", &S::marsGroup, &S::marsRotationAroundSun, planetGroupingOrder, nullptr, 42, 0.055f, 7, planetLights, 4},
-    {"jupiter", &S::jupiterGroup, &S::jupiterRotationAroundSun, planetGroupingOrder, nullptr, 14, 0.055f, 6, planetLights, 5},
-    {"saturn", &S::saturnGroup, &S::saturnRotationAroundSun, planetGroupingOrder, nullptr, 12, 0.055f, 6, planetLights, 6},
-    {"uranus", &S::uranusGroup, &S::uranusRotationAroundSun, planetGroupingOrder, nullptr, 22, 0.089f, 3, planetLights, 7},
-    {"neptune", &S::neptuneGroup, &S::neptuneRotationAroundSun, planetGroupingOrder, nullptr, 25, 0.055f, 3, planetLights, 8},
-    {"sun", &S::sunGroup, nullptr, sunGroupingOrder, nullptr, 0.11f, 0.055f, 3, sunLights, 0},
+    {"mercury", &S::mercuryGroup, &S::mercuryRotationAroundSun, planetOrder, nullptr, 50, 0.055f, 7, planetLights, 1},
+    {"venus", &S::venusGroup, &S::venusRotationAroundSun, planetOrder, nullptr, 27, 0.055f, 7, planetLights, 2},
+    {"earth", &S::earthGroup, &S::earthRotationAroundSun, planetOrder, &S::earth, 27, 0.055f, 7, planetLights, 3},
+    {"mars", &S::marsGroup, &S::marsRotationAroundSun, planetOrder, nullptr, 42, 0.055f, 7, planetLights, 4},
+    {"jupiter", &S::jupiterGroup, &S::jupiterRotationAroundSun, planetOrder, nullptr, 14, 0.055f, 6, planetLights, 5},
+    {"saturn", &S::saturnGroup, &S::saturnRotationAroundSun, planetOrder, nullptr, 12, 0.055f, 6, planetLights, 6},
+    {"uranus", &S::uranusGroup, &S::uranusRotationAroundSun, planetOrder, nullptr, 22, 0.089f, 3, planetLights, 7},
+    {"neptune", &S::neptuneGroup, &S::neptuneRotationAroundSun, planetOrder, nullptr, 25, 0.055f, 3, planetLights, 8},
+    {"sun", &S::sunGroup, nullptr, sunOrder, nullptr, 0.11f, 0.055f, 3, sunLights, 0},
 };
 
 namespace {
+// Places in `views`.
 enum ViewIndex { Mercury, Venus, Earth, Mars, Jupiter, Saturn, Uranus, Neptune, Sun };
 }  // namespace
 

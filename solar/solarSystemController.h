@@ -132,7 +132,8 @@ public:
     float uranusMirandaRingsRotation = 0, uranusArielRingsRotation = 0, uranusUmbrielRingsRotation = 0;
     float uranusTitaniaRingsRotation = 0, uranusOberonRingsRotation = 0;
     TexturePtr uranusTexture, uranusRingsTexture;
-    TexturePtr uranusMirandaTexture, uranusTitaniaTexture, uranusUmbrielTexture, uranusArielTexture, uranusOberonTexture;
+    TexturePtr uranusMirandaTexture, uranusTitaniaTexture, uranusUmbrielTexture, uranusArielTexture;
+    TexturePtr uranusOberonTexture;
 
     Ref<GameObject> neptuneGroup, neptuneChildGroup, neptune, neptuneTriton;
     float neptuneRotation = 0, neptuneRotationAroundSun = 0;

@@ -28,7 +28,8 @@ protected:
 TEST_F(RenderTest, ATextureIsReadFromItsResourcePathWhenTheSceneLoads) {
     addPicture("resources/Textures/rock.png");
     writeScene("scene", R"([{"name": "Rock", "components": [
-        {"type": "Renderer", "fields": {"material": {"name": "Rock", "color": [1, 0.5, 0.5], "mainTexture": "Textures/rock"}}}]}])");
+        {"type": "Renderer", "fields": {"material":
+            {"name": "Rock", "color": [1, 0.5, 0.5], "mainTexture": "Textures/rock"}}}]}])");
     start();
     ASSERT_TRUE(engine->scenes.load("scene"));
     engine->frame();
@@ -61,14 +62,16 @@ TEST_F(RenderTest, BadTexturesAndLayersRefuseTheSceneAndSayWhy) {
     content.write("resources/Textures/fake.png", "not really a picture");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
-        writeScene("scene", std::string(R"([{"name": "Rock", "components": [{"type": "Renderer", "fields": )") + c.fields + "}]}]");
+        writeScene("scene", std::string(R"([{"name": "Rock", "components": [{"type": "Renderer", "fields": )") +
+                                c.fields + "}]}]");
         start();
         EXPECT_NE(loadError().find(c.problem), std::string::npos) << engine->log.errors().back();
         engine.reset();
     }
     for (const char* mask : {"[32]", "[-1]", "[1.5]", "8"}) {
         SCOPED_TRACE(mask);
-        writeScene("scene", std::string(R"([{"name": "Eye", "components": [{"type": "Camera", "fields": {"cullingMask": )") + mask + "}}]}]");
+        writeScene("scene", std::string(R"([{"name": "Eye", "components": [{"type": "Camera", "fields": )") +
+                                R"({"cullingMask": )" + mask + "}}]}]");
         start();
         EXPECT_NE(loadError().find("layer"), std::string::npos);
         engine.reset();

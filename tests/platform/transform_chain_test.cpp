@@ -8,7 +8,8 @@ namespace bookar::test_support {
 namespace {
 
 Mat4 localMatrix(const Transform& t) {
-    return glm::translate(Mat4(1), t.localPosition) * glm::mat4_cast(t.localRotation) * glm::scale(Mat4(1), t.localScale);
+    return glm::translate(Mat4(1), t.localPosition) * glm::mat4_cast(t.localRotation) *
+           glm::scale(Mat4(1), t.localScale);
 }
 
 Mat4 worldMatrix(const Transform& t) { return t.parent() ? worldMatrix(*t.parent()) * localMatrix(t) : localMatrix(t); }

@@ -60,8 +60,8 @@ TEST_F(FocusTest, StartUpSetsTheTexturesAndBuildsTheOverviewWithoutFocus) {
 
     // The overview: every group under the Sun group at 0.11, the Sun lights.
     EXPECT_EQ(childNames(controller->sunGroup),
-              (std::vector<std::string>{"Sun", "OrbitRings", "EarthGroup", "MercuryGroup", "VenusGroup", "MarsGroup", "JupiterGroup",
-                                        "SaturnGroup", "UranusGroup", "NeptuneGroup"}));
+              (std::vector<std::string>{"Sun", "OrbitRings", "EarthGroup", "MercuryGroup", "VenusGroup", "MarsGroup",
+                                        "JupiterGroup", "SaturnGroup", "UranusGroup", "NeptuneGroup"}));
     EXPECT_EQ(of(controller->sunGroup).localScale, Vec3(0.11f));
     EXPECT_FLOAT_EQ(controller->lightFive->intensity, 2.05f);
     EXPECT_FLOAT_EQ(controller->smoothTime, 0.3f);
@@ -76,8 +76,9 @@ struct ViewCase {
 };
 
 TEST_F(FocusTest, EachViewHangsTheModelUnderItsGroupScalesItAndPlacesTheCentre) {
-    const std::vector<std::string> planetOrder{"SunGroup",    "EarthGroup",  "MercuryGroup", "VenusGroup", "MarsGroup",
-                                               "JupiterGroup", "SaturnGroup", "UranusGroup",  "NeptuneGroup", "OrbitRings"};
+    const std::vector<std::string> planetOrder{"SunGroup",     "EarthGroup",  "MercuryGroup", "VenusGroup",
+                                               "MarsGroup",    "JupiterGroup", "SaturnGroup", "UranusGroup",
+                                               "NeptuneGroup", "OrbitRings"};
     auto without = [&](const std::string& own) {
         std::vector<std::string> names;
         for (const std::string& n : planetOrder)

@@ -210,8 +210,8 @@ TEST_F(MotionTest, AtSliderZeroNothingTurnsButAFocusedGroupStillGlides) {
     frames(5);
     for (auto [transform, rotation] : rotations)
         EXPECT_TRUE(sameRotation(transform->localRotation, rotation, 1e-7f)) << transform->gameObject().path();
-    EXPECT_NEAR(glm::distance(of(controller->jupiterIo).position() - of(controller->jupiter).position(), moonFromPlanet), 0,
-                1e-6f);
+    const Vec3 moonFromPlanetAfter = of(controller->jupiterIo).position() - of(controller->jupiter).position();
+    EXPECT_NEAR(glm::distance(moonFromPlanetAfter, moonFromPlanet), 0, 1e-6f);
     EXPECT_LT(glm::distance(of(controller->jupiterGroup).position(), centre()), distanceBefore * 0.9f);
 }
 

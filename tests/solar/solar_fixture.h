@@ -66,7 +66,4 @@ protected:
     solarSystemController* controller = nullptr;
 };
 
-// The body names of the nine pick buttons.
-inline const char* const viewNames[] = {"sun", "mercury", "venus", "earth", "mars", "jupiter", "saturn", "uranus", "neptune"};
-
 }  // namespace bookar::test_support
