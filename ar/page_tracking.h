@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/ar/tracked_image_manager.h"
-#include "platform/camera.h"
+#include "platform/render/camera.h"
 #include "platform/math.h"
 
 namespace bookar {

@@ -4,6 +4,7 @@
 #include "country/country_components.h"
 #include "analytics/analytics_components.h"
 #include "shell/shell_components.h"
+#include "solar/solar_components.h"
 
 namespace bookar {
 
@@ -12,6 +13,7 @@ void registerAppComponents(Registry& registry) {
     registerArComponents(registry);
     registerCountryComponents(registry);
     registerAnalyticsComponents(registry);
+    registerSolarComponents(registry);
 }
 
 }  // namespace bookar

@@ -2,9 +2,10 @@
 
 #include "platform/animation.h"
 #include "platform/ar/ar_framework_components.h"
-#include "platform/camera.h"
 #include "platform/label.h"
 #include "platform/registry.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/value_control.h"
@@ -15,10 +16,11 @@ void registerPlatformComponents(Registry& registry) {
     registry.add<Animation>();
     registry.add<Label>();
     registry.add<Renderer>();
+    registry.add<Camera>();
+    registry.add<Light>();
     registry.add<Button>();
     registry.add<Slider>();
     registry.add<Toggle>();
-    registry.add<Camera>();
     registerARFrameworkComponents(registry);
 }
 

@@ -70,16 +70,19 @@ Mat4 Transform::localToWorld() const {
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
-Vec3 Transform::position() const {
-    return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition, 1)) : localPosition;
-}
+// Points are carried through the chain one level at a time (scale, rotate,
+// translate), which equals the product of the matrices, shear included, at a
+// fraction of the cost: per-step models read and write world positions often.
+Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
 
 void Transform::setPosition(Vec3 worldPosition) {
-    localPosition = parent_ ? Vec3(parent_->worldToLocal() * Vec4(worldPosition, 1)) : worldPosition;
+    localPosition = parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    Quat world = localRotation;
+    for (const Transform* t = parent_; t; t = t->parent_) world = t->localRotation * world;
+    return world;
 }
 
 void Transform::setRotation(Quat worldRotation) {
@@ -92,11 +95,16 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::transformPoint(Vec3 localPoint) const {
-    return Vec3(localToWorld() * Vec4(localPoint, 1));
+    Vec3 point = localPoint;
+    for (const Transform* t = this; t; t = t->parent_)
+        point = t->localPosition + t->localRotation * (t->localScale * point);
+    return point;
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 worldPoint) const {
-    return Vec3(worldToLocal() * Vec4(worldPoint, 1));
+    Vec3 point = parent_ ? parent_->inverseTransformPoint(worldPoint) : worldPoint;
+    // The reciprocal stays off the chain of dependent steps.
+    return glm::conjugate(localRotation) * (point - localPosition) * (1.0f / localScale);
 }
 
 void Transform::translate(Vec3 offset, Space space) {
@@ -116,10 +124,45 @@ void Transform::rotate(Vec3 axis, float degrees, Space space) {
     applyRotation(angleAxis(degrees, axis), space);
 }
 
+namespace {
+
+// Where a chain of uniform scales maps to: one turn, one scale and one offset.
+struct Similarity {
+    Vec3 offset{0, 0, 0};
+    Quat turn = identityRotation();
+    float scale = 1;
+};
+
+// False when a scale on the chain is not uniform or is zero.
+bool worldSimilarity(const Transform* t, Similarity& out) {
+    Similarity world;
+    for (; t; t = t->parent()) {
+        const Vec3 s = t->localScale;
+        if (s.x != s.y || s.y != s.z || s.x == 0) return false;
+        world.offset = t->localPosition + t->localRotation * (s.x * world.offset);
+        world.turn = t->localRotation * world.turn;
+        world.scale *= s.x;
+    }
+    out = world;
+    return true;
+}
+
+}  // namespace
+
 void Transform::rotateAround(Vec3 worldPoint, Vec3 worldAxis, float degrees) {
-    Quat turn = angleAxis(degrees, worldAxis);
-    setPosition(worldPoint + turn * (position() - worldPoint));
-    setRotation(turn * rotation());
+    const Quat turn = angleAxis(degrees, worldAxis);
+    Similarity parentWorld;
+    if (!parent_ || !worldSimilarity(parent_, parentWorld)) {
+        setPosition(worldPoint + turn * (position() - worldPoint));
+        setRotation(turn * rotation());
+        return;
+    }
+    // Common case, and the hot path of orbiting models: the parent chain is walked once.
+    const Quat back = glm::conjugate(parentWorld.turn);
+    const Vec3 world = parentWorld.offset + parentWorld.turn * (parentWorld.scale * localPosition);
+    const Vec3 moved = worldPoint + turn * (world - worldPoint);
+    localPosition = back * (moved - parentWorld.offset) * (1.0f / parentWorld.scale);
+    localRotation = glm::normalize(back * turn * parentWorld.turn * localRotation);
 }
 
 void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {

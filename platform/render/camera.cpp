@@ -1,10 +1,16 @@
-#include "platform/camera.h"
+#include "platform/render/camera.h"
 
+#include "platform/game_object.h"
+#include "platform/renderer.h"
 #include "platform/world.h"
 
 namespace bookar {
 
-void Camera::describe(TypeBuilder<Camera>& type) { type.name("Camera"); }
+void Camera::describe(TypeBuilder<Camera>& type) { type.name("Camera").field("cullingMask", &Camera::cullingMask); }
+
+bool Camera::draws(const Renderer& renderer) const {
+    return isActiveAndEnabled() && renderer.isActiveAndEnabled() && cullingMask.contains(renderer.gameObject().layer);
+}
 
 Camera* mainCamera(const World& world) {
     Camera* found = nullptr;

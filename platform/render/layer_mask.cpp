@@ -1,0 +1,16 @@
+#include "platform/render/layer_mask.h"
+
+namespace bookar {
+
+void FieldCodec<LayerMask>::read(LayerMask& out, const Json& value, FieldContext&) {
+    if (!value.is_array()) throw FieldError("expected the list of layers (0 to 31)");
+    uint32_t bits = 0;
+    for (const Json& layer : value) {
+        if (!layer.is_number_integer() || layer.get<int64_t>() < 0 || layer.get<int64_t>() > 31)
+            throw FieldError("a layer must be a whole number from 0 to 31");
+        bits |= 1u << layer.get<int>();
+    }
+    out.bits = bits;
+}
+
+}  // namespace bookar

@@ -1,0 +1,18 @@
+#pragma once
+// A scene light: its intensity and colour, and the layers it lights.
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+#include "platform/render/layer_mask.h"
+
+namespace bookar {
+
+class Light : public Component {
+public:
+    static void describe(TypeBuilder<Light>& type);
+    float intensity = 1;
+    Color color{1, 1, 1, 1};
+    LayerMask cullingMask;
+};
+
+}  // namespace bookar

@@ -1,0 +1,19 @@
+#include "platform/render/material.h"
+
+namespace bookar {
+
+void Material::describe(RecordBuilder<Material>& record) {
+    record.field("name", &Material::name).field("color", &Material::color).field("mainTexture", &Material::mainTexture);
+}
+
+void FieldCodec<MaterialPtr>::read(MaterialPtr& out, const Json& value, FieldContext& context) {
+    if (value.is_null()) {
+        out = nullptr;
+        return;
+    }
+    auto material = std::make_shared<Material>();
+    FieldCodec<Material>::read(*material, value, context);
+    out = std::move(material);
+}
+
+}  // namespace bookar

@@ -1,0 +1,29 @@
+#pragma once
+// Materials: how a renderer colours its surface. A material field in a scene
+// is a record, e.g. {"name": "Sun", "mainTexture": "Textures/Solar/sun"};
+// each such record is a material of its own, shared by whatever code hands it on.
+#include <memory>
+#include <string>
+
+#include "platform/fields.h"
+#include "platform/math.h"
+#include "platform/render/texture.h"
+
+namespace bookar {
+
+struct Material {
+    std::string name;
+    Color color{1, 1, 1, 1};
+    TexturePtr mainTexture;
+    static void describe(RecordBuilder<Material>& record);
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+// A material field: a material record, or null for none.
+template <>
+struct FieldCodec<MaterialPtr> {
+    static void read(MaterialPtr& out, const Json& value, FieldContext& context);
+};
+
+}  // namespace bookar

@@ -1,0 +1,48 @@
+#include "platform/render/texture.h"
+
+#include <png.h>
+
+#include "platform/content.h"
+
+namespace bookar {
+
+TexturePtr readTexture(const std::filesystem::path& file, std::string path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        throw TextureError("texture \"" + path + "\" is not a readable PNG image (" + image.message + ")");
+    image.format = PNG_FORMAT_RGBA;
+    auto texture = std::make_shared<Texture>();
+    texture->path = std::move(path);
+    texture->width = static_cast<int>(image.width);
+    texture->height = static_cast<int>(image.height);
+    texture->pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, texture->pixels.data(), 0, nullptr)) {
+        std::string problem = image.message;
+        png_image_free(&image);
+        throw TextureError("texture \"" + texture->path + "\" is not a readable PNG image (" + problem + ")");
+    }
+    return texture;
+}
+
+TexturePtr loadTexture(const ContentIndex& content, std::string_view path) {
+    std::optional<std::filesystem::path> file = content.resource(path);
+    if (!file) throw TextureError("no texture \"" + std::string(path) + "\" in the content folders");
+    return readTexture(*file, std::string(path));
+}
+
+void FieldCodec<TexturePtr>::read(TexturePtr& out, const Json& value, FieldContext& context) {
+    if (value.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (!value.is_string()) throw FieldError("expected the resource path of a texture");
+    std::string path = value.get<std::string>();
+    try {
+        out = readTexture(context.resource(path), path);
+    } catch (const TextureError& e) {
+        throw FieldError(e.what());
+    }
+}
+
+}  // namespace bookar

@@ -1,0 +1,44 @@
+#pragma once
+// Textures: images read from PNG resources, decoded to 8-bit RGBA rows.
+// A texture field in a scene names the resource by its path, e.g.
+// "sunTexture": "Textures/Solar/sun"; the image is read when the scene loads.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fields.h"
+
+namespace bookar {
+
+class ContentIndex;
+
+class TextureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Texture {
+    std::string path;  // the resource path it was loaded by
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // width × height × 4 bytes, top row first
+};
+
+using TexturePtr = std::shared_ptr<const Texture>;
+
+// Decodes a PNG file; throws TextureError naming the resource path.
+TexturePtr readTexture(const std::filesystem::path& file, std::string path);
+// The texture at a resource path of the content folders; throws TextureError
+// when there is none or it is not a readable PNG image.
+TexturePtr loadTexture(const ContentIndex& content, std::string_view path);
+
+// A texture field: a resource path, or null for none.
+template <>
+struct FieldCodec<TexturePtr> {
+    static void read(TexturePtr& out, const Json& value, FieldContext& context);
+};
+
+}  // namespace bookar

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace bookar {
+class Registry;
+// The solar-system model's component types.
+void registerSolarComponents(Registry& registry);
+}  // namespace bookar
