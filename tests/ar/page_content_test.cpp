@@ -36,22 +36,29 @@ constexpr const char* pages[] = {"SolarSystem", "Earth", "Mars", "Jupiter", "Eur
 constexpr const char* trackers[] = {"AugmentedImageTracker", "AugmentedImageTrackerAppearAt",
                                     "AugmentedImageTrackerBattle"};
 
-TEST(PageContent, EveryPageOfTheLibraryHasAResettingSceneWhoseTrackerFollowsThatPage) {
+TEST(PageContent, EveryPageOfTheLibraryHasAResettingSceneWhoseTrackerFollowsThatPageAndWhoseVisitsAreCounted) {
     ReferenceImageLibrary library = ReferenceImageLibrary::load(builtIn / "resources/AR/ReferenceImageLibrary.json");
     for (const char* page : pages) EXPECT_TRUE(library.contains(page)) << page;
     for (const std::string& page : library.names) {
         SCOPED_TRACE(page);
         ASSERT_TRUE(fs::exists(builtIn / "scenes" / (page + ".json")));
-        int resets = 0, followers = 0;
+        int resets = 0, followers = 0, recorders = 0;
         for (const Json& component : componentsOf(sceneFile(page))) {
             const std::string type = component["type"];
             resets += type == "ResetCamera";
+            recorders += type == "DataMiningRecorder" && component["fields"].value("eventName", "") == page;
             for (const char* tracker : trackers)
                 followers += type == tracker && component["fields"].value("markerName", "") == page;
         }
         EXPECT_EQ(resets, 1);
         EXPECT_EQ(followers, 1);
+        EXPECT_EQ(recorders, 1);
     }
+    // The upload sends the totals of exactly these pages.
+    std::vector<std::string> uploaded;
+    for (const Json& component : componentsOf(sceneFile("DataUpload")))
+        if (component["type"] == "DMController") uploaded = component["fields"]["imageTargets"];
+    EXPECT_EQ(uploaded, library.names);
 }
 
 class PageRunTest : public ::testing::Test {
