@@ -1,5 +1,8 @@
 #include "platform/content.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace bookar {
 
 namespace fs = std::filesystem;
@@ -51,6 +54,15 @@ std::optional<fs::path> ContentIndex::resource(std::string_view path) const {
         if (fs::path(it->first).stem() == fs::path(key).filename()) return it->second;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ContentIndex::text(std::string_view path) const {
+    std::optional<fs::path> file = resource(path);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad() || !in.eof()) return std::nullopt;
+    return whole;
 }
 
 }  // namespace bookar

@@ -15,6 +15,8 @@ Engine::Engine(EngineOptions options)
       clock_(options.clock ? std::move(options.clock) : std::make_unique<ExactClock>()),
       dataFolder_(std::move(options.dataFolder)) {
     registerPlatformComponents(registry);
+    device.dataFolder = dataFolder_;
+    addPhaseWork(Phase::Animation, [this] { tweens.advance(time.frameDuration); });
     addPhaseWork(Phase::Animation, [this] { animations.advance(time.frameDuration); });
 }
 

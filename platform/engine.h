@@ -20,6 +20,7 @@
 #include "platform/scenes.h"
 #include "platform/settings.h"
 #include "platform/time.h"
+#include "platform/ui/tween_position.h"
 #include "platform/web_request.h"
 #include "platform/world.h"
 
@@ -55,6 +56,7 @@ public:
     ContentIndex content;
     Scenes scenes;
     Settings settings;
+    Tweens tweens;
     AnimationSystem animations;
     Web web;
 

@@ -5,6 +5,8 @@
 #include "platform/registry.h"
 #include "platform/renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/tween_position.h"
 #include "platform/ui/value_control.h"
 
 namespace bookar {
@@ -14,6 +16,8 @@ void registerPlatformComponents(Registry& registry) {
     registry.add<Label>();
     registry.add<Renderer>();
     registry.add<Button>();
+    registry.add<Sprite>();
+    registry.add<TweenPosition>();
     registry.add<Slider>();
     registry.add<Toggle>();
 }
