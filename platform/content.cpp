@@ -1,7 +1,6 @@
 #include "platform/content.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace bookar {
 
@@ -60,8 +59,11 @@ std::optional<std::string> ContentIndex::text(std::string_view path) const {
     std::optional<fs::path> file = resource(path);
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
-    std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad() || !in.eof()) return std::nullopt;
+    if (!in) return std::nullopt;
+    std::string whole;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) whole.append(buffer, static_cast<size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
     return whole;
 }
 
