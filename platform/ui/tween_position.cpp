@@ -44,8 +44,8 @@ void TweenPosition::onDestroy() { engine().tweens.remove(*this); }
 
 void TweenPosition::advance(float seconds) {
     elapsed += seconds;
-    double moving = elapsed - delay + tolerance;
-    if (moving < 0) return;
+    if (elapsed + tolerance < delay) return;
+    double moving = std::max(0.0, elapsed - delay);
     float trip = duration > 0 ? static_cast<float>(moving / duration) : 1.0f;
     factor_ = forward ? std::min(1.0f, startFactor + trip) : std::max(0.0f, startFactor - trip);
     transform().localPosition = glm::mix(from, to, factor_);
