@@ -19,7 +19,8 @@ TEST_F(BootChainTest, BootWalksTheChainToTheMenuInOrder) {
     EXPECT_EQ(loadedScenes(engine->log), (std::vector<std::string>{"boot", "CountryLoader", "DataUpload",
                                                                     "CameraPermission", "PhotoPermission", "menu"}));
     EXPECT_TRUE(engine->log.errors().empty());
-    EXPECT_TRUE(engine->device.lines.empty());
+    // The menu hides a progress dialog a scene before it may have left up.
+    EXPECT_EQ(engine->device.lines, std::vector<std::string>{"progress hidden"});
 }
 
 class BuiltInSceneTest : public EngineTest, public ::testing::WithParamInterface<std::string> {};
