@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <vector>
 
 #include "bench/bench_engine.h"
 
@@ -110,30 +109,6 @@ public:
     Counts counts;
 };
 
-void BM_SteadyFrameAllocations(benchmark::State& state) {
-    BenchEngine bench;
-    BenchBusy* first = nullptr;
-    for (int i = 0; i < 100; ++i) {
-        BenchBusy& busy = bench.engine.createObject("busy").addComponent<BenchBusy>();
-        if (!first) first = &busy;
-    }
-    for (int i = 0; i < 100; ++i) bench.engine.frame();
-    const Counts warm = first->counts;
-
-    // Only the frames are counted, not the benchmark library's own work.
-    uint64_t counted = 0;
-    for (auto _ : state) {
-        const uint64_t before = allocations.load(std::memory_order_relaxed);
-        bench.engine.frame();
-        counted += allocations.load(std::memory_order_relaxed) - before;
-    }
-    if (!warm.allBelow(first->counts)) state.SkipWithError("some per-frame work did not run in the counted frames");
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(counted) / static_cast<double>(state.iterations()));
-    state.counters["frames"] = static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_SteadyFrameAllocations)->Iterations(1000);
-
 // UI tweens sliding, a hundred at a time, each turned round as it arrives.
 void BM_TweeningFrameAllocations(benchmark::State& state) {
     BenchEngine bench;
@@ -165,6 +140,30 @@ void BM_TweeningFrameAllocations(benchmark::State& state) {
     state.counters["turns"] = static_cast<double>(turns);
 }
 BENCHMARK(BM_TweeningFrameAllocations)->Iterations(1000);
+
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+    BenchEngine bench;
+    BenchBusy* first = nullptr;
+    for (int i = 0; i < 100; ++i) {
+        BenchBusy& busy = bench.engine.createObject("busy").addComponent<BenchBusy>();
+        if (!first) first = &busy;
+    }
+    for (int i = 0; i < 100; ++i) bench.engine.frame();
+    const Counts warm = first->counts;
+
+    // Only the frames are counted, not the benchmark library's own work.
+    uint64_t counted = 0;
+    for (auto _ : state) {
+        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        bench.engine.frame();
+        counted += allocations.load(std::memory_order_relaxed) - before;
+    }
+    if (!warm.allBelow(first->counts)) state.SkipWithError("some per-frame work did not run in the counted frames");
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(counted) / static_cast<double>(state.iterations()));
+    state.counters["frames"] = static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SteadyFrameAllocations)->Iterations(1000);
 
 }  // namespace
 }  // namespace bookar::bench

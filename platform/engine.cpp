@@ -14,9 +14,9 @@ Engine::Engine(EngineOptions options)
       settings(options.dataFolder, [this](const std::string& problem) { log.error(problem); }),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<ExactClock>()),
       dataFolder_(std::move(options.dataFolder)) {
-    registerPlatformComponents(registry);
     device.dataFolder = dataFolder_;
     addPhaseWork(Phase::Animation, [this] { tweens.advance(time.frameDuration); });
+    registerPlatformComponents(registry);
     addPhaseWork(Phase::Animation, [this] { animations.advance(time.frameDuration); });
 }
 
