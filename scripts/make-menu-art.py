@@ -4,7 +4,8 @@
 - Menu/MenuAtlas.png and Menu/MenuAtlas.json: the 100 button pictures, five
   button words times 20 language suffixes, each a coloured plate with a mark
   of its language, at the size its caption needs;
-- TriggerPages/TriggerPageN.png: the sample book pages that "try" saves.
+- TriggerPages/NAME.png: the sample book pages that "try" saves, one per page
+  of the AR page library, named as its pages.
 
 Run it again after changing a size; the output is the same every time.
 """
@@ -25,6 +26,7 @@ WORDS = {  # word: (base width, height, colour)
 SUFFIXES = ["Ita", "Fr", "Turk", "Kor", "Spa", "Fin", "Dutch", "Jap", "Czech", "Slov",
             "Thai", "Mal", "Dan", "Ger", "Eng", "Tw", "CN", "Por", "Nor", "GR"]
 GUTTER = 2
+PAGES = ["SolarSystem", "Earth", "Mars", "Jupiter", "Europa", "Probe", "Car"]
 
 
 def png(width, height, pixels):
@@ -41,6 +43,7 @@ def png(width, height, pixels):
 
 
 def fill(pixels, x, y, w, h, rgba):
+    w = min(w, len(pixels[0]) // 4 - x)  # clipped at the right edge, so rows keep their length
     run = bytes(rgba) * w
     for row in pixels[y:y + h]:
         row[4 * x:4 * (x + w)] = run
@@ -82,7 +85,7 @@ def trigger_pages():
     folder = RESOURCES / "TriggerPages"
     folder.mkdir(parents=True, exist_ok=True)
     width, height = 420, 594  # A-series proportions
-    for n in range(1, 4):
+    for n, name in enumerate(PAGES, start=1):
         pixels = [bytearray(b"\xff" * 4 * width) for _ in range(height)]
         fill(pixels, 0, 0, width, 12, (20, 20, 20, 255))
         fill(pixels, 0, height - 12, width, 12, (20, 20, 20, 255))
@@ -92,7 +95,7 @@ def trigger_pages():
             y = (53 * i + 71 * n) % (height - 120) + 40
             shade = (60 * i + 40 * n) % 200
             fill(pixels, x, y, 40 + 7 * n, 30 + 5 * i % 40, (shade, 255 - shade, (shade * n) % 255, 255))
-        (folder / f"TriggerPage{n}.png").write_bytes(png(width, height, pixels))
+        (folder / f"{name}.png").write_bytes(png(width, height, pixels))
 
 
 if __name__ == "__main__":

@@ -127,7 +127,10 @@ TEST_F(MenuSceneTest, TheOpeningLayoutShowsOnlyTheMainButtonsAndEveryButtonReach
     });
     EXPECT_EQ(handlers, (std::multiset<std::string>{"OnBack", "OnBuy", "OnGet", "OnHow", "OnPlay", "OnTry"}));
     EXPECT_EQ(menu.sceneToLoad, "ARScene");
-    EXPECT_EQ(menu.markerFiles.size(), 3u);
+    std::vector<std::string> pages;
+    for (const Image& page : menu.markerFiles) pages.push_back(page.name);
+    EXPECT_EQ(pages, (std::vector<std::string>{"SolarSystem", "Earth", "Mars", "Jupiter", "Europa", "Probe", "Car"}))
+        << "one sample page per page of the AR library";
 }
 
 TEST_F(MenuSceneTest, TheMenuSpeaksTheSystemLanguageAndPicksTheShopByCountry) {
