@@ -110,6 +110,38 @@ public:
     Counts counts;
 };
 
+// UI tweens sliding, a hundred at a time, each turned round as it arrives.
+void BM_TweeningFrameAllocations(benchmark::State& state) {
+    BenchEngine bench;
+    std::vector<TweenPosition*> tweens;
+    for (int i = 0; i < 100; ++i) {
+        TweenPosition& tween = bench.engine.createObject("widget").addComponent<TweenPosition>();
+        tween.to = {100, 0, 0};
+        tween.duration = 0.1f + 0.01f * static_cast<float>(i);
+        tween.delay = 0.05f;
+        tween.playForward();
+        tweens.push_back(&tween);
+    }
+    for (int i = 0; i < 100; ++i) bench.engine.frame();
+
+    uint64_t counted = 0, turns = 0;
+    for (auto _ : state) {
+        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        bench.engine.frame();
+        for (TweenPosition* tween : tweens) {
+            if (tween->enabled()) continue;
+            tween->headsForward() ? tween->playReverse() : tween->playForward();
+            ++turns;
+        }
+        counted += allocations.load(std::memory_order_relaxed) - before;
+    }
+    if (turns == 0) state.SkipWithError("no tween arrived in the counted frames");
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(counted) / static_cast<double>(state.iterations()));
+    state.counters["turns"] = static_cast<double>(turns);
+}
+BENCHMARK(BM_TweeningFrameAllocations)->Iterations(1000);
+
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     BenchEngine bench;
     BenchBusy* first = nullptr;

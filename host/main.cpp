@@ -8,6 +8,7 @@
 
 #include "host/run_command.h"
 #include "host/settings_command.h"
+#include "platform/system_language.h"
 
 int main(int argc, char** argv) {
     using namespace bookar;
@@ -33,7 +34,15 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"android", "desktop"}))
         ->capture_default_str();
     runCommand->add_flag("--editor", run.editor, "Development mode: no tracking");
-    runCommand->add_option("--language", run.language, "The system language")->capture_default_str();
+    runCommand->add_option("--language", run.language, "The system language (README.md lists the names)")
+        ->check(CLI::Validator(
+            [](std::string& name) {
+                std::string known;
+                for (std::string_view language : systemLanguages) known += (known.empty() ? "" : ", ") + std::string(language);
+                return isSystemLanguage(name) ? std::string() : "unknown system language " + name + "; one of: " + known;
+            },
+            "NAME"))
+        ->capture_default_str();
     runCommand->add_option("--frame-time", run.frameTime, "Exact seconds per frame; runs unpaced")
         ->check(CLI::Validator(
             [](std::string& text) {

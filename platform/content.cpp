@@ -1,5 +1,7 @@
 #include "platform/content.h"
 
+#include <fstream>
+
 namespace bookar {
 
 namespace fs = std::filesystem;
@@ -51,6 +53,18 @@ std::optional<fs::path> ContentIndex::resource(std::string_view path) const {
         if (fs::path(it->first).stem() == fs::path(key).filename()) return it->second;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ContentIndex::text(std::string_view path) const {
+    std::optional<fs::path> file = resource(path);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string whole;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) whole.append(buffer, static_cast<size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    return whole;
 }
 
 }  // namespace bookar

@@ -1,12 +1,15 @@
 #pragma once
 // What the native plug-ins show or do. On the desktop each call becomes a
 // line of the device record; the host prints it as "device: LINE".
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bookar {
+
+struct Image;
 
 class Device {
 public:
@@ -17,6 +20,17 @@ public:
     void showProgress(std::string_view title, std::string_view message);
     void hideProgress();
     bool progressShown = false;
+    // A web page shown in the app's own web view.
+    void showWebView(std::string_view url);
+    // An address handed to the system browser.
+    void openUrl(std::string_view url);
+    // Saves the image into an album of the photo gallery under the image's
+    // name. On the desktop the gallery is `dataFolder`: the album is a
+    // subfolder and the image the PNG file NAME.png in it. Album and name
+    // must be plain names (no path separators, not "." or ".."). Returns
+    // whether the file was written; a failure is recorded with its reason.
+    bool saveToGallery(std::string_view album, const Image& image);
+    std::filesystem::path dataFolder;
 
     void record(std::string line);
     // Every line so far, in order.

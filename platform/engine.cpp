@@ -14,6 +14,8 @@ Engine::Engine(EngineOptions options)
       settings(options.dataFolder, [this](const std::string& problem) { log.error(problem); }),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<ExactClock>()),
       dataFolder_(std::move(options.dataFolder)) {
+    device.dataFolder = dataFolder_;
+    addPhaseWork(Phase::Animation, [this] { tweens.advance(time.frameDuration); });
     registerPlatformComponents(registry);
     addPhaseWork(Phase::Tracking, [this] {
         if (!app.editor) ar.update();

@@ -21,6 +21,7 @@
 #include "platform/scenes.h"
 #include "platform/settings.h"
 #include "platform/time.h"
+#include "platform/ui/tween_position.h"
 #include "platform/web_request.h"
 #include "platform/world.h"
 
@@ -56,6 +57,7 @@ public:
     ContentIndex content;
     Scenes scenes;
     Settings settings;
+    Tweens tweens;
     AnimationSystem animations;
     Web web;
     ARSource ar;  // what AR tracking sees; no tracking in development mode

@@ -8,6 +8,8 @@
 #include "platform/render/light.h"
 #include "platform/renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/tween_position.h"
 #include "platform/ui/value_control.h"
 
 namespace bookar {
@@ -19,6 +21,8 @@ void registerPlatformComponents(Registry& registry) {
     registry.add<Camera>();
     registry.add<Light>();
     registry.add<Button>();
+    registry.add<Sprite>();
+    registry.add<TweenPosition>();
     registry.add<Slider>();
     registry.add<Toggle>();
     registerARFrameworkComponents(registry);

@@ -6,7 +6,10 @@
 #include "shell/NativeLoader_Cleaner.h"
 #include "shell/NoDestroy.h"
 #include "shell/SceneRelay.h"
+#include "shell/languageSelector.h"
 #include "shell/loadScene.h"
+#include "shell/velmoraloader.h"
+#include "shell/websiteSelection.h"
 
 namespace bookar {
 
@@ -19,6 +22,9 @@ void registerShellComponents(Registry& registry) {
     registry.add<AndroidWarning>();
     registry.add<AnimationDelay>();
     registry.add<ARMainLabelLanguage>();
+    registry.add<languageSelector>();
+    registry.add<websiteSelection>();
+    registry.add<velmoraloader>();
 }
 
 }  // namespace bookar

@@ -109,6 +109,8 @@ TEST_F(RunCommandTest, BadUsageExitsTwoWithOneLineAndTouchesNothing) {
         {"run", "--data", untouched.string(), "--frame-time", "0"},
         {"run", "--data", untouched.string(), "--frame-time", "11"},
         {"run", "--frames", "3", "--data"},
+        {"run", "--data", untouched.string(), "--language", "Chinese"},
+        {"run", "--data", untouched.string(), "--language", "english"},
         {"walk", "--data", untouched.string()},
     };
     for (const auto& usage : usages) {
@@ -120,6 +122,13 @@ TEST_F(RunCommandTest, BadUsageExitsTwoWithOneLineAndTouchesNothing) {
         EXPECT_TRUE(result.err.starts_with("bookar: ")) << result.err;
         EXPECT_FALSE(fs::exists(untouched));
     }
+}
+
+TEST_F(RunCommandTest, TheLanguageOptionSetsTheSystemLanguage) {
+    Finished menu = run({"--scene", "menu", "--frames", "1", "--language", "ChineseSimplified"});
+    EXPECT_EQ(menu.exitCode, 0);
+    EXPECT_EQ(menu.out, "info: scene loaded: menu\ninfo: Chinese Simplified\ndevice: progress hidden\n");
+    EXPECT_EQ(menu.err, "");
 }
 
 TEST_F(RunCommandTest, UnknownStartSceneExitsOneSayingSo) {

@@ -44,7 +44,8 @@ TEST_F(BootChainTest, BootWalksTheChainToTheMenuInOrder) {
     EXPECT_EQ(engine->settings.getString("CountryCode"), "GB");
     EXPECT_EQ(engine->settings.getString("CountryName"), "United Kingdom");
     EXPECT_TRUE(engine->log.errors().empty());
-    EXPECT_EQ(engine->device.lines, std::vector<std::string>{R"(progress "" "")"});
+    // The country screen's progress dialog, which the menu hides.
+    EXPECT_EQ(engine->device.lines, (std::vector<std::string>{R"(progress "" "")", "progress hidden"}));
     engine.reset();  // closes its connections, so the service can stop at once
 }
 

@@ -1,0 +1,25 @@
+#include "platform/ui/sprite.h"
+
+#include "platform/engine.h"
+
+namespace bookar {
+
+void Sprite::describe(TypeBuilder<Sprite>& type) {
+    type.name("Sprite").field("atlas", &Sprite::atlas).field("spriteName", &Sprite::spriteName).field("size", &Sprite::size);
+}
+
+const AtlasPicture* Sprite::picture() const { return atlas ? atlas->picture(spriteName) : nullptr; }
+
+void Sprite::makePixelPerfect() {
+    if (const AtlasPicture* shown = picture()) {
+        size = shown->size();
+        return;
+    }
+    const std::string where = "sprite on \"" + gameObject().path() + "\"";
+    if (!atlas)
+        engine().log.error(where + " has no atlas");
+    else
+        engine().log.error(where + ": the atlas " + atlas->name + " has no picture \"" + spriteName + "\"");
+}
+
+}  // namespace bookar

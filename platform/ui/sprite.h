@@ -1,0 +1,28 @@
+#pragma once
+// A UI sprite: shows one named picture of an atlas at a size in pixels.
+#include <memory>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/registry.h"
+#include "platform/ui/atlas.h"
+
+namespace bookar {
+
+class Sprite : public Component {
+public:
+    static void describe(TypeBuilder<Sprite>& type);
+
+    std::shared_ptr<const Atlas> atlas;
+    std::string spriteName;  // the picture shown
+    Vec2 size{100, 100};     // width and height in pixels
+
+    // The picture named by spriteName; nullptr when the atlas has none.
+    const AtlasPicture* picture() const;
+    // Resizes the sprite to its picture's native size. A sprite without an
+    // atlas or naming a picture its atlas lacks logs an error and keeps its size.
+    void makePixelPerfect();
+};
+
+}  // namespace bookar

@@ -1,0 +1,70 @@
+#include "platform/ui/tween_position.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+namespace bookar {
+
+namespace {
+// Absorbs the rounding of a float delay against summed frame durations, so
+// that a 0.3 s delay is over after 15 frames of 0.02 s.
+constexpr double tolerance = 1e-6;
+}  // namespace
+
+void TweenPosition::describe(TypeBuilder<TweenPosition>& type) {
+    type.name("TweenPosition")
+        .field("from", &TweenPosition::from)
+        .field("to", &TweenPosition::to)
+        .field("duration", &TweenPosition::duration)
+        .field("delay", &TweenPosition::delay);
+}
+
+bool TweenPosition::waiting() const { return isActiveAndEnabled() && elapsed + tolerance < delay; }
+
+void TweenPosition::play(bool forwards) {
+    forward = forwards;
+    begin();
+    setEnabled(true);
+}
+
+void TweenPosition::begin() {
+    elapsed = 0;
+    startFactor = factor_;
+}
+
+void TweenPosition::onEnable() {
+    begin();
+    engine().tweens.add(*this);
+}
+
+void TweenPosition::onDisable() { engine().tweens.remove(*this); }
+
+void TweenPosition::onDestroy() { engine().tweens.remove(*this); }
+
+void TweenPosition::advance(float seconds) {
+    elapsed += seconds;
+    if (elapsed + tolerance < delay) return;
+    double moving = std::max(0.0, elapsed - delay);
+    float trip = duration > 0 ? static_cast<float>(moving / duration) : 1.0f;
+    factor_ = forward ? std::min(1.0f, startFactor + trip) : std::max(0.0f, startFactor - trip);
+    transform().localPosition = glm::mix(from, to, factor_);
+    if (factor_ == (forward ? 1.0f : 0.0f)) setEnabled(false);
+}
+
+void Tweens::add(TweenPosition& tween) {
+    if (std::find(running.begin(), running.end(), &tween) == running.end()) running.push_back(&tween);
+}
+
+void Tweens::remove(TweenPosition& tween) { std::erase(running, &tween); }
+
+void Tweens::advance(float seconds) {
+    // A tween that arrives removes itself from the list during the walk.
+    for (size_t i = 0; i < running.size();) {
+        TweenPosition* tween = running[i];
+        tween->advance(seconds);
+        if (i < running.size() && running[i] == tween) ++i;
+    }
+}
+
+}  // namespace bookar

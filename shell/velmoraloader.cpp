@@ -1,0 +1,136 @@
+#include "shell/velmoraloader.h"
+
+#include "shell/languageSelector.h"
+#include "shell/websiteSelection.h"
+
+namespace bookar {
+
+namespace {
+
+void forwards(TweenPosition& tween, float delay) {
+    tween.delay = delay;
+    tween.setEnabled(true);
+    tween.playForward();
+}
+
+void backwards(TweenPosition& tween, float delay) {
+    tween.delay = delay;
+    tween.playReverse();
+}
+
+void runOn(TweenPosition& tween, float delay) {
+    tween.delay = delay;
+    tween.setEnabled(true);
+}
+
+}  // namespace
+
+void velmoraloader::describe(TypeBuilder<velmoraloader>& type) {
+    type.name("velmoraloader")
+        .field("playButtonTween", &velmoraloader::playButtonTween)
+        .field("howToButtonTween", &velmoraloader::howToButtonTween)
+        .field("getButtonTween", &velmoraloader::getButtonTween)
+        .field("buyButtonTween", &velmoraloader::buyButtonTween)
+        .field("testButtonTween", &velmoraloader::testButtonTween)
+        .field("backButtonTween", &velmoraloader::backButtonTween)
+        .field("instructionTween", &velmoraloader::instructionTween)
+        .field("sceneToLoad", &velmoraloader::sceneToLoad)
+        .field("markerFiles", &velmoraloader::markerFiles)
+        .field("languageSelection", &velmoraloader::languageSelection)
+        .field("connectivityProbeUrl", &velmoraloader::connectivityProbeUrl)
+        .field("fallbackShopUrl", &velmoraloader::fallbackShopUrl)
+        .handler("OnPlay", &velmoraloader::OnPlay)
+        .handler("OnHow", &velmoraloader::OnHow)
+        .handler("OnGet", &velmoraloader::OnGet)
+        .handler("OnBack", &velmoraloader::OnBack)
+        .handler("OnBuy", &velmoraloader::OnBuy)
+        .handler("OnTry", &velmoraloader::OnTry)
+        .routine("loadMainScene", &velmoraloader::loadMainScene)
+        .routine("checkConnections", &velmoraloader::checkConnections)
+        .routine("saveMarkerPages", &velmoraloader::saveMarkerPages);
+}
+
+void velmoraloader::onStart() {
+    // A scene before the menu may have left it up.
+    engine().device.hideProgress();
+    www = engine().web.get(connectivityProbeUrl);
+    languageSelector& texts = *Ref<languageSelector>(languageSelection->getComponent<languageSelector>());
+    pageSaved = texts.pageSaved;
+    samplePage = texts.samplePage;
+    error = texts.error;
+    internetError = texts.internetError;
+    dismiss = texts.dismiss;
+}
+
+void velmoraloader::onFrame() {
+    if (engine().app.isAndroid() && engine().input.getKey(Key::Escape)) engine().app.quit();
+}
+
+void velmoraloader::OnGet() {
+    localWebsite = Ref<websiteSelection>(languageSelection->getComponent<websiteSelection>())->site;
+    forwards(*playButtonTween, 0.6f);
+    forwards(*howToButtonTween, 0.5f);
+    forwards(*getButtonTween, 0);
+    forwards(*buyButtonTween, 1.1f);
+    forwards(*testButtonTween, 1.3f);
+    forwards(*backButtonTween, 1.5f);
+}
+
+void velmoraloader::OnHow() {
+    forwards(*playButtonTween, 0.3f);
+    forwards(*howToButtonTween, 0);
+    forwards(*getButtonTween, 0.6f);
+    forwards(*backButtonTween, 1.5f);
+    forwards(*instructionTween, 1.1f);
+}
+
+void velmoraloader::OnBack() {
+    backwards(*backButtonTween, 0);
+    howToButtonTween->playReverse();
+    getButtonTween->playReverse();
+    playButtonTween->playReverse();
+    backwards(*buyButtonTween, 0.7f);
+    backwards(*testButtonTween, 0.7f);
+    instructionTween->setEnabled(true);
+    backwards(*instructionTween, 0);
+}
+
+void velmoraloader::OnPlay() { startRoutine(loadMainScene()); }
+
+void velmoraloader::OnBuy() { startRoutine(checkConnections()); }
+
+void velmoraloader::OnTry() { startRoutine(saveMarkerPages()); }
+
+Routine velmoraloader::loadMainScene() {
+    playButtonTween->setEnabled(true);
+    runOn(*howToButtonTween, 0.3f);
+    runOn(*getButtonTween, 0.6f);
+    co_await waitSeconds(1.5f);
+    engine().scenes.load(sceneToLoad);
+}
+
+Routine velmoraloader::checkConnections() {
+    while (true) {
+        co_await waitUntil([this] { return www && www->isDone(); });
+        if (www->error().empty()) break;
+        engine().device.alert(error, internetError, dismiss);
+        co_await waitSeconds(2);
+        // A fresh probe, so that a connection that has come back is noticed.
+        www = engine().web.get(connectivityProbeUrl);
+    }
+    if (localWebsite)
+        engine().device.openUrl(*localWebsite);
+    else
+        engine().device.showWebView(fallbackShopUrl);
+}
+
+Routine velmoraloader::saveMarkerPages() {
+    engine().device.showProgress("", "");
+    // Saves are not checked: the alert follows whatever the gallery did.
+    for (const Image& page : markerFiles) engine().device.saveToGallery(galleryAlbum, page);
+    engine().device.hideProgress();
+    co_await waitSeconds(0.3f);
+    engine().device.alert(pageSaved, samplePage, dismiss);
+}
+
+}  // namespace bookar

@@ -1,0 +1,89 @@
+// What the native plug-ins do on the desktop (device record lines, the
+// gallery as real PNG files in the data folder) and text resources.
+#include "platform/image.h"
+
+#include "support/engine_fixture.h"
+
+namespace bookar::test_support {
+namespace {
+
+Image checkerboard(std::string name, int width, int height) {
+    Image image{std::move(name), width, height, std::vector<uint8_t>(static_cast<size_t>(width * height * 4))};
+    for (size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = static_cast<uint8_t>(i * 37 % 256);
+    return image;
+}
+
+class NativePluginsTest : public EngineTest {};
+
+TEST_F(NativePluginsTest, WebViewAndBrowserRecordTheAddressQuoted) {
+    Device& device = start().device;
+    device.showWebView("https://shop.example/a?b=\"c\"");
+    device.openUrl("");
+    EXPECT_EQ(device.lines, (std::vector<std::string>{R"(web view "https://shop.example/a?b=\"c\"")", R"(browser "")"}));
+}
+
+TEST_F(NativePluginsTest, TheGallerySavesARealPngIntoTheAlbumFolder) {
+    Device& device = start().device;
+    const Image page = checkerboard("Page 1", 7, 5);
+    EXPECT_TRUE(device.saveToGallery("Tarvolin", page));
+    EXPECT_EQ(device.lines, std::vector<std::string>{R"(gallery "Tarvolin" "Page 1")"});
+    Image saved = readPng(data.path / "Tarvolin" / "Page 1.png");
+    EXPECT_EQ(saved.width, 7);
+    EXPECT_EQ(saved.height, 5);
+    EXPECT_EQ(saved.rgba, page.rgba);
+
+    // Saving again under the same name replaces the picture.
+    EXPECT_TRUE(device.saveToGallery("Tarvolin", checkerboard("Page 1", 2, 2)));
+    EXPECT_EQ(readPng(data.path / "Tarvolin" / "Page 1.png").width, 2);
+}
+
+TEST_F(NativePluginsTest, NamesThatWouldLeaveTheAlbumAreRefused) {
+    Device& device = start().device;
+    struct Case {
+        const char* album;
+        const char* image;
+    };
+    const Case cases[] = {{"Tarvolin", "../escape"}, {"Tarvolin", "a/b"}, {"Tarvolin", ".."}, {"Tarvolin", ""},
+                          {"..", "page"},            {"a/../..", "page"}, {"", "page"},     {"Tarvolin", "a\\b"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.album) + " / " + c.image);
+        device.lines.clear();
+        EXPECT_FALSE(device.saveToGallery(c.album, checkerboard(c.image, 2, 2)));
+        ASSERT_EQ(device.lines.size(), 1u);
+        EXPECT_NE(device.lines[0].find(" failed: "), std::string::npos) << device.lines[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.path.parent_path() / "escape.png"));
+    EXPECT_FALSE(std::filesystem::exists(data.path / "escape.png"));
+    EXPECT_FALSE(std::filesystem::exists(data.path / "Tarvolin" / "a"));
+}
+
+TEST_F(NativePluginsTest, AFailedSaveIsRecordedWithItsReason) {
+    Device& device = start().device;
+    content.write("blocker", "");
+    device.dataFolder = content.path / "blocker";  // a file where the gallery folder should be
+    EXPECT_FALSE(device.saveToGallery("Tarvolin", checkerboard("p", 2, 2)));
+    EXPECT_FALSE(device.saveToGallery("Tarvolin", Image{"empty", 0, 0, {}}));
+    ASSERT_EQ(device.lines.size(), 2u);
+    EXPECT_TRUE(device.lines[0].starts_with(R"(gallery "Tarvolin" "p" failed: cannot make the album folder)"))
+        << device.lines[0];
+    EXPECT_TRUE(device.lines[1].starts_with(R"(gallery "Tarvolin" "empty" failed: )")) << device.lines[1];
+}
+
+TEST(TextResources, AreTakenWholeAndUnchangedByPathWithoutExtension) {
+    TempFolder builtIn, extra;
+    builtIn.write("resources/KR/okkr.txt", "확인\n");
+    builtIn.write("resources/KR/dismisskr.txt", "");
+    builtIn.write("resources/JP/errorjp.txt", " エラー！\r\n\r\n");
+    extra.write("resources/KR/okkr.txt", "좋아요");
+    const ContentIndex only({builtIn.path});
+    EXPECT_EQ(only.text("KR/okkr"), "확인\n");
+    EXPECT_EQ(only.text("KR/dismisskr"), "");
+    EXPECT_EQ(only.text("JP/errorjp"), " エラー！\r\n\r\n");
+    EXPECT_EQ(only.text("KR/okkr.txt"), "확인\n");
+    for (const char* absent : {"KR/missing", "KR", "okkr", "", "KR/okk", "../resources/KR/okkr"})
+        EXPECT_EQ(only.text(absent), std::nullopt) << absent;
+    EXPECT_EQ(ContentIndex({builtIn.path, extra.path}).text("KR/okkr"), "좋아요") << "a later folder wins";
+}
+
+}  // namespace
+}  // namespace bookar::test_support
