@@ -87,22 +87,22 @@ private:
         return result;
     }
 
-    void makeObject(const Json& spec) {
-        if (!spec.is_object()) throw FieldError("an object must be a JSON object");
-        allowOnly(spec, {"id", "name", "tag", "layer", "active", "parent", "transform", "components"},
+    void makeObject(const Json& entry) {
+        if (!entry.is_object()) throw FieldError("an object must be a JSON object");
+        allowOnly(entry, {"id", "name", "tag", "layer", "active", "parent", "transform", "components"},
                   "an object");
-        if (!spec.contains("name") || !spec["name"].is_string()) throw FieldError("\"name\" must be a text");
-        GameObject& object = world.stageObject(spec["name"].get<std::string>());
+        if (!entry.contains("name") || !entry["name"].is_string()) throw FieldError("\"name\" must be a text");
+        GameObject& object = world.stageObject(entry["name"].get<std::string>());
         staged.push_back(&object);
-        object.tag = get<std::string>(spec, "tag", "Untagged");
-        object.layer = get<int32_t>(spec, "layer", 0);
+        object.tag = get<std::string>(entry, "tag", "Untagged");
+        object.layer = get<int32_t>(entry, "layer", 0);
         if (object.layer < 0 || object.layer > 31) throw FieldError("layer must be 0 to 31");
-        object.setActive(get<bool>(spec, "active", true));
-        if (spec.contains("id")) {
-            std::string id = get<std::string>(spec, "id", "");
+        object.setActive(get<bool>(entry, "active", true));
+        if (entry.contains("id")) {
+            std::string id = get<std::string>(entry, "id", "");
             if (!byId.emplace(id, &object).second) throw FieldError("the id \"" + id + "\" is used twice");
         }
-        const Json& components = spec.value("components", Json::array());
+        const Json& components = entry.value("components", Json::array());
         if (!components.is_array()) throw FieldError("\"components\" must be an array");
         for (size_t c = 0; c < components.size(); ++c) {
             const Json& component = components[c];
@@ -117,15 +117,15 @@ private:
         }
     }
 
-    void placeObject(const Json& spec, GameObject& object) {
-        if (spec.contains("parent") && !spec["parent"].is_null()) {
-            if (!spec["parent"].is_string()) throw FieldError("\"parent\" must be an object id or null");
-            GameObject& parent = this->object(spec["parent"].get<std::string>());
+    void placeObject(const Json& entry, GameObject& object) {
+        if (entry.contains("parent") && !entry["parent"].is_null()) {
+            if (!entry["parent"].is_string()) throw FieldError("\"parent\" must be an object id or null");
+            GameObject& parent = this->object(entry["parent"].get<std::string>());
             if (!object.transform.setParent(&parent.transform, false))
-                throw FieldError("parent \"" + spec["parent"].get<std::string>() + "\" would make a cycle");
+                throw FieldError("parent \"" + entry["parent"].get<std::string>() + "\" would make a cycle");
         }
-        if (!spec.contains("transform")) return;
-        const Json& transform = spec["transform"];
+        if (!entry.contains("transform")) return;
+        const Json& transform = entry["transform"];
         if (!transform.is_object()) throw FieldError("\"transform\" must be an object");
         allowOnly(transform, {"position", "euler", "rotation", "scale"}, "the transform");
         if (transform.contains("euler") && transform.contains("rotation"))
@@ -138,8 +138,8 @@ private:
             object.transform.localRotation = glm::normalize(get<Quat>(transform, "rotation", identityRotation()));
     }
 
-    void readFields(const Json& spec, GameObject& object) {
-        const Json& components = spec.value("components", Json::array());
+    void readFields(const Json& entry, GameObject& object) {
+        const Json& components = entry.value("components", Json::array());
         for (size_t c = 0; c < components.size(); ++c) {
             Component& component = *object.components()[c];
             const ComponentType& type = component.type();
