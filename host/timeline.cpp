@@ -25,10 +25,26 @@ void allowOnly(const Json& event, std::initializer_list<const char*> keys) {
     }
 }
 
+// `count` numbers (at most 4), or TimelineError with `problem`.
+std::array<float, 4> numbers(const Json& value, size_t count, const std::string& problem) {
+    std::array<float, 4> result{};
+    if (!value.is_array() || value.size() != count) throw TimelineError(problem);
+    for (size_t i = 0; i < count; ++i) {
+        if (!value[i].is_number()) throw TimelineError(problem);
+        result[i] = value[i].get<float>();
+    }
+    return result;
+}
+
+// A text that is not empty, or TimelineError with `problem`.
+std::string nonEmptyText(const Json& value, const std::string& problem) {
+    if (!value.is_string() || value.get<std::string>().empty()) throw TimelineError(problem);
+    return value.get<std::string>();
+}
+
 Vec2 pair(const Json& value, const char* what) {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
-        throw TimelineError(std::string(what) + " must be [x, y] in pixels");
-    return {value[0].get<float>(), value[1].get<float>()};
+    auto xy = numbers(value, 2, std::string(what) + " must be [x, y] in pixels");
+    return {xy[0], xy[1]};
 }
 
 Apply keyEvent(const Json& event) {
@@ -65,9 +81,7 @@ Apply touchesEvent(const Json& event) {
 }
 
 std::string objectName(const Json& value, const char* what) {
-    if (!value.is_string() || value.get<std::string>().empty())
-        throw TimelineError(std::string(what) + " must name an object");
-    return value.get<std::string>();
+    return nonEmptyText(value, std::string(what) + " must name an object");
 }
 
 // The active object of that name, or null with the failure on the log.
@@ -112,20 +126,8 @@ Apply valueEvent(const Json& event) {
     };
 }
 
-std::array<float, 4> numbers(const Json& value, size_t count, const char* what) {
-    std::array<float, 4> result{};
-    if (!value.is_array() || value.size() != count) throw TimelineError(std::string(what));
-    for (size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number()) throw TimelineError(std::string(what));
-        result[i] = value[i].get<float>();
-    }
-    return result;
-}
-
 std::string pageName(const Json& value) {
-    if (!value.is_string() || value.get<std::string>().empty())
-        throw TimelineError("a page is named by its reference image's name, a non-empty text");
-    return value.get<std::string>();
+    return nonEmptyText(value, "a page is named by its reference image's name, a non-empty text");
 }
 
 // Pages the AR tracking sees from this frame on, poses in session space.

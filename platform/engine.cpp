@@ -15,11 +15,12 @@ Engine::Engine(EngineOptions options)
       clock_(options.clock ? std::move(options.clock) : std::make_unique<ExactClock>()),
       dataFolder_(std::move(options.dataFolder)) {
     device.dataFolder = dataFolder_;
-    addPhaseWork(Phase::Animation, [this] { tweens.advance(time.frameDuration); });
     registerPlatformComponents(registry);
     addPhaseWork(Phase::Tracking, [this] {
         if (!app.editor) ar.update();
     });
+    // UI tweens move before animations, as the toolkit runs before the animator.
+    addPhaseWork(Phase::Animation, [this] { tweens.advance(time.frameDuration); });
     addPhaseWork(Phase::Animation, [this] { animations.advance(time.frameDuration); });
 }
 
