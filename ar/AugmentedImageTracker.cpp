@@ -23,9 +23,8 @@ void AugmentedImageTracker::onStart() {
         character->transform.setRotation(identityRotation());
         return;
     }
-    subscribeToNearest(*this, *ARCamera, m_TrackedImageManager, [this](const ARTrackedImagesChangedEventArgs& changes) {
-        forEachImageOfPage(changes, markerName, [this](const ARTrackedImage& image) { place(image); });
-    });
+    subscribeToPage(*this, *ARCamera, m_TrackedImageManager, markerName,
+                    [this](const ARTrackedImage& image) { place(image); });
 }
 
 void AugmentedImageTracker::onDestroy() { unsubscribeFrom(m_TrackedImageManager, *this); }

@@ -21,9 +21,8 @@ void AugmentedImageTrackerAppearAt::onStart() {
         sessionOrigin->makeContentAppearAt(transform(), fallbackPosition(*camera), identityRotation());
         return;
     }
-    subscribeToNearest(*this, *camera, m_TrackedImageManager, [this](const ARTrackedImagesChangedEventArgs& changes) {
-        forEachImageOfPage(changes, markerName, [this](const ARTrackedImage& image) { place(image); });
-    });
+    subscribeToPage(*this, *camera, m_TrackedImageManager, markerName,
+                    [this](const ARTrackedImage& image) { place(image); });
     setRenderersEnabled(gameObject(), false);
 }
 
@@ -34,8 +33,7 @@ void AugmentedImageTrackerAppearAt::place(const ARTrackedImage& image) {
         setRenderersEnabled(gameObject(), true);
         tracked = true;
     }
-    sessionOrigin->makeContentAppearAt(transform(), image.transform().position(), identityRotation());
-    firstChild(transform()).setRotation(image.transform().rotation());
+    showOnPage(*sessionOrigin, transform(), image);
     sessionOrigin->transform().localScale = Vec3(scaleMultiplier);
 }
 

@@ -14,16 +14,14 @@ void AugmentedImageTrackerBattle::onStart() {
         sessionOrigin->makeContentAppearAt(transform(), fallbackPosition(*camera), identityRotation());
         return;
     }
-    subscribeToNearest(*this, *camera, m_TrackedImageManager, [this](const ARTrackedImagesChangedEventArgs& changes) {
-        forEachImageOfPage(changes, markerName, [this](const ARTrackedImage& image) { place(image); });
-    });
+    subscribeToPage(*this, *camera, m_TrackedImageManager, markerName,
+                    [this](const ARTrackedImage& image) { place(image); });
 }
 
 void AugmentedImageTrackerBattle::onDestroy() { unsubscribeFrom(m_TrackedImageManager, *this); }
 
 void AugmentedImageTrackerBattle::place(const ARTrackedImage& image) {
-    sessionOrigin->makeContentAppearAt(transform(), image.transform().position(), identityRotation());
-    firstChild(transform()).setRotation(image.transform().rotation());
+    showOnPage(*sessionOrigin, transform(), image);
 }
 
 }  // namespace bookar

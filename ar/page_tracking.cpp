@@ -14,9 +14,10 @@ void unsubscribeFrom(const Ref<ARTrackedImageManager>& manager, Component& liste
     if (ARTrackedImageManager* m = manager.get()) m->trackedImagesChanged.unsubscribe(listener);
 }
 
-Transform& firstChild(const Transform& parent) {
-    Ref<GameObject> child = parent.childCount() ? &parent.child(0).gameObject() : nullptr;
-    return child->transform;
+void showOnPage(ARSessionOrigin& origin, Transform& content, const ARTrackedImage& image) {
+    origin.makeContentAppearAt(content, image.transform().position(), identityRotation());
+    if (!content.childCount()) throwMissingReference("object");
+    content.child(0).setRotation(image.transform().rotation());
 }
 
 Vec3 fallbackPosition(const Camera& camera) {

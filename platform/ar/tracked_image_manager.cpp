@@ -45,7 +45,18 @@ void ARTrackedImageManager::update(const ARSource& source) {
     std::erase_if(known, [](const Ref<ARTrackedImage>& image) { return !image; });
 
     for (const ImageReport& report : source.images()) {
-        if (!library_.contains(report.name)) {
+        ARTrackedImage* image = nullptr;
+        for (const Ref<ARTrackedImage>& k : known)
+            if (k->referenceImageName == report.name) {
+                image = k.get();
+                break;
+            }
+        if (image) {
+            changes.updated.push_back(image);
+        } else if (library_.contains(report.name)) {
+            image = &track(report.name);
+            changes.added.push_back(image);
+        } else {
             if (std::find(unknownNamesLogged.begin(), unknownNamesLogged.end(), report.name) ==
                 unknownNamesLogged.end()) {
                 unknownNamesLogged.push_back(report.name);
@@ -53,24 +64,14 @@ void ARTrackedImageManager::update(const ARSource& source) {
             }
             continue;
         }
-        ARTrackedImage* image = nullptr;
-        for (const Ref<ARTrackedImage>& k : known)
-            if (k->referenceImageName == report.name) image = k.get();
-        if (image) {
-            changes.updated.push_back(image);
-        } else {
-            image = &track(report.name);
-            changes.added.push_back(image);
-        }
         image->trackingState = report.state;
         image->transform().localPosition = report.position;
         image->transform().localRotation = report.rotation;
     }
-    for (const Ref<ARTrackedImage>& k : known)
-        if (!source.find(k->referenceImageName))
-            changes.removed.push_back(k.get());
     std::erase_if(known, [&](const Ref<ARTrackedImage>& k) {
-        return std::find(changes.removed.begin(), changes.removed.end(), k.get()) != changes.removed.end();
+        if (source.find(k->referenceImageName)) return false;
+        changes.removed.push_back(k.get());
+        return true;
     });
     for (ARTrackedImage* gone : changes.removed) engine().destroy(gone->gameObject());
 

@@ -36,7 +36,6 @@ protected:
                 Quat rotation = identityRotation()) {
         engine->ar.report({name, state, position, rotation});
     }
-    void framesPerSecond(double rate) { static_cast<ExactClock&>(engine->clock()).step = 1.0 / rate; }
     Transform& at(std::string_view name) {
         GameObject* object = engine->find(name);
         if (!object) throw std::runtime_error("no active object " + std::string(name));
