@@ -56,6 +56,7 @@ void DataMiningRecorder::RecordDTM() {
 }
 
 void DataMiningRecorder::RecordShareDTM() {
+    if (!s) return;  // never created: its stored count was not read, so must not be overwritten
     ++shareCounter;
     engine().settings.setInt(eventName + "Shared", shareCounter);
 }

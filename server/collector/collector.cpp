@@ -24,9 +24,13 @@ Collector::Collector(SessionStore& store, std::string secret, std::function<void
         // escaped them, undone here byte by byte.
         Verdict verdict = checkSession(queryOf(request.target), this->secret);
         std::string body;
-        if (verdict.status == 200 && !this->store.add(*verdict.record)) {
-            verdict.status = 500;
-            verdict.reason = "the totals could not be stored: " + this->store.lastError();
+        if (verdict.status == 200) {
+            try {
+                this->store.add(*verdict.record);
+            } catch (const StoreError& e) {
+                verdict.status = 500;
+                verdict.reason = std::string("the totals could not be stored: ") + e.what();
+            }
         }
         switch (verdict.status) {
             case 200: body = "accepted"; break;

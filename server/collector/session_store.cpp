@@ -56,7 +56,7 @@ SessionStore::SessionStore(const std::filesystem::path& file) {
 
 SessionStore::~SessionStore() { sqlite3_close(db); }
 
-bool SessionStore::add(const SessionRecord& r) {
+void SessionStore::add(const SessionRecord& r) {
     std::lock_guard lock(mutex);
     Statement insert(db,
                      "INSERT INTO sessions (app_name, os, country, ip, marker, timer, timer_seconds, counter, device, "
@@ -73,11 +73,7 @@ bool SessionStore::add(const SessionRecord& r) {
     insert.bind(10, r.date);
     insert.bind(11, r.shared);
     insert.bind(12, r.hash);
-    if (sqlite3_step(insert.handle) != SQLITE_DONE) {
-        error = sqlite3_errmsg(db);
-        return false;
-    }
-    return true;
+    if (sqlite3_step(insert.handle) != SQLITE_DONE) throw StoreError(std::string("cannot store: ") + sqlite3_errmsg(db));
 }
 
 std::vector<SessionRecord> SessionStore::records() const {
@@ -103,11 +99,6 @@ std::vector<MarkerTotals> SessionStore::totals() const {
         rows.push_back({select.text(0), select.text(1), select.number(2), select.number(3), select.number(4),
                         select.number(5)});
     return rows;
-}
-
-std::string SessionStore::lastError() const {
-    std::lock_guard lock(mutex);
-    return error;
 }
 
 }  // namespace bookar::collector

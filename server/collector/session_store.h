@@ -40,17 +40,15 @@ public:
     SessionStore(const SessionStore&) = delete;
     SessionStore& operator=(const SessionStore&) = delete;
 
-    // Committed before it returns; false (with `lastError`) when it could not be stored.
-    bool add(const SessionRecord& record);
+    // Committed before it returns; throws StoreError when it could not be stored.
+    void add(const SessionRecord& record);
     std::vector<SessionRecord> records() const;
     // Summed per marker and country, sorted by both.
     std::vector<MarkerTotals> totals() const;
-    std::string lastError() const;
 
 private:
     mutable std::mutex mutex;
     sqlite3* db = nullptr;
-    std::string error;
 };
 
 }  // namespace bookar::collector

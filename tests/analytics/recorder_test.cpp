@@ -119,5 +119,23 @@ TEST_F(RecorderTest, EachShareIsStoredAtOnceOnTopOfEarlierRuns) {
     }
 }
 
+TEST_F(RecorderTest, ARecorderThatNeverRanLeavesStoredTotalsAlone) {
+    ASSERT_TRUE(Settings(data.path).setInt("EarthShared", 5));
+    writeScene("Earth", R"([{"name": "Content", "active": false, "components": [
+        {"type": "DataMiningRecorder", "fields": {"eventName": "Earth"}}]}])");
+    start();
+    ASSERT_TRUE(engine->scenes.load("Earth"));
+    frames(1);
+    GameObject* content = nullptr;
+    engine->world.forEachObject([&](GameObject& object) {
+        if (object.name == "Content") content = &object;
+    });
+    ASSERT_NE(content, nullptr);
+    for (const char* handler : {"InitiateDTM", "RecordDTM", "RecordShareDTM"})
+        ASSERT_TRUE(engine->sendMessage(*content, handler)) << handler;
+    EXPECT_EQ(stored("EarthShared")->intValue, 5);
+    EXPECT_FALSE(stored("Earthtimer"));
+}
+
 }  // namespace
 }  // namespace bookar::test_support

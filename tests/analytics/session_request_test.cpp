@@ -15,7 +15,7 @@ TEST(EscapeUrl, WritesEachByteAsTheTableSays) {
     };
     const Case cases[] = {
         {"", ""},
-        {"Galaxy S9", "Galaxy+S9"},
+        {"Phone S9", "Phone+S9"},
         {"00:05:07", "00%3a05%3a07"},
         {"&;:<>=?/\\!#%+$,{}|^[]", "%26%3b%3a%3c%3e%3d%3f%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d"},
         {"@\"'`", "%40%22%27%60"},
@@ -66,16 +66,16 @@ TEST(Md5Sum, MatchesTheRfc1321TestSuite) {
 }
 
 SessionValues earthValues() {
-    return {"bookar", "Android", "Germany", "93.184.216.34", "Earth", 14.0f, 2, "Galaxy S9", "20260101093000", 1};
+    return {"bookar", "Android", "Germany", "93.184.216.34", "Earth", 14.0f, 2, "Phone S9", "20260101093000", 1};
 }
 
 TEST(SessionAddress, ParametersInOrderEscapedAndSigned) {
     const std::string address = sessionAddress("http://127.0.0.1:8931/analytics?", earthValues(), "s3cr3t-key");
     const std::string signedText =
-        "bookarAndroidGermany93.184.216.34Earth00:00:142Galaxy S9202601010930001s3cr3t-key";
+        "bookarAndroidGermany93.184.216.34Earth00:00:142Phone S9202601010930001s3cr3t-key";
     EXPECT_EQ(address,
               "http://127.0.0.1:8931/analytics?&AppName=bookar&OS=Android&Country=Germany&IP=93.184.216.34"
-              "&Marker=Earth&Timer=00%3a00%3a14&Counter=2&Device=Galaxy+S9&Date=20260101093000&Shared=1&hash=" +
+              "&Marker=Earth&Timer=00%3a00%3a14&Counter=2&Device=Phone+S9&Date=20260101093000&Shared=1&hash=" +
                   DMController::Md5Sum(signedText));
     // The secret travels only inside the hash.
     EXPECT_EQ(address.find("s3cr3t"), std::string::npos);
@@ -93,11 +93,11 @@ TEST(SessionAddress, EmptyCountryAndUnknownAddressStayParameters) {
 
 TEST(SessionHash, IsTakenOverTheUnescapedText) {
     SessionValues blank = earthValues(), plus = earthValues();
-    blank.userDeviceModel = "Galaxy S9";  // travels as Galaxy+S9
-    plus.userDeviceModel = "Galaxy+S9";   // travels as Galaxy%2bS9
+    blank.userDeviceModel = "Phone S9";  // travels as Phone+S9
+    plus.userDeviceModel = "Phone+S9";   // travels as Phone%2bS9
     EXPECT_NE(sessionHash(blank, "0123456789"), sessionHash(plus, "0123456789"));
     EXPECT_EQ(sessionHash(blank, "0123456789"),
-              DMController::Md5Sum("bookarAndroidGermany93.184.216.34Earth00:00:142Galaxy S9202601010930001"
+              DMController::Md5Sum("bookarAndroidGermany93.184.216.34Earth00:00:142Phone S9202601010930001"
                                    "0123456789"));
     EXPECT_NE(sessionHash(blank, "0123456789"), sessionHash(blank, "0123456780"));
 }

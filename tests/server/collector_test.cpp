@@ -1,9 +1,10 @@
 // The analytics collector: its query parsing, its verdicts over HTTP on
 // loopback and what it stores.
+#include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <cstdio>
-#include <gtest/gtest.h>
 
 #include "analytics/md5_hex.h"
 #include "analytics/session_request.h"
@@ -25,7 +26,7 @@ TEST(CollectorQuery, UndoesTheEscaping) {
         std::string plain;
     };
     const Case cases[] = {
-        {"Galaxy+S9", "Galaxy S9"},      {"a%2bb", "a+b"},         {"00%3a05%3a07", "00:05:07"},
+        {"Phone+S9", "Phone S9"},      {"a%2bb", "a+b"},         {"00%3a05%3a07", "00:05:07"},
         {"%C3%96sterreich", "Österreich"}, {"%00x", std::string("\0x", 2)}, {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(unescapeQueryText(c.escaped), c.plain) << c.escaped;
@@ -42,7 +43,7 @@ TEST(CollectorQuery, SplitsParametersAndRefusesRepeats) {
 }
 
 SessionValues marsValues() {
-    return {"bookar", "Android", "Côte d'Ivoire", "UNKNOWN", "Mars", 3725.0f, 3, "Pixel 7 \"Pro\"",
+    return {"bookar", "Android", "Côte d'Ivoire", "UNKNOWN", "Mars", 3725.0f, 3, "Tablet 7 \"Pro\"",
             "20261223080000", 2};
 }
 
@@ -74,10 +75,26 @@ TEST_F(CollectorTest, AcceptsASignedRequestAndStoresEveryField) {
     EXPECT_EQ(row.timer, "01:02:05");
     EXPECT_EQ(row.timerSeconds, 3725);
     EXPECT_EQ(row.counter, 3);
-    EXPECT_EQ(row.device, "Pixel 7 \"Pro\"");
+    EXPECT_EQ(row.device, "Tablet 7 \"Pro\"");
     EXPECT_EQ(row.date, "20261223080000");
     EXPECT_EQ(row.shared, 2);
     EXPECT_EQ(row.hash, sessionHash(marsValues(), secret));
+}
+
+TEST_F(CollectorTest, AStoreThatFailsAnswersEveryRequestWithAServerError) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((server.folder.path / "sessions.sqlite3").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE sessions", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    // The first insert finds its prepared form stale, a later one cannot be
+    // prepared at all: both are the same failure to the app.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        auto answer = get(sessionAddress(server.addScoreURL(), marsValues(), secret));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 500);
+        EXPECT_TRUE(answer->body.starts_with("server error: the totals could not be stored: ")) << answer->body;
+    }
 }
 
 std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {
@@ -98,7 +115,7 @@ TEST_F(CollectorTest, RefusesMissingParametersAndWrongHashes) {
     };
     std::vector<Case> cases = {
         {"tampered counter", replaceOnce(genuine, "&Counter=3&", "&Counter=30&"), "refused: wrong hash"},
-        {"blank turned into a plus", replaceOnce(genuine, "Pixel+7", "Pixel%2b7"), "refused: wrong hash"},
+        {"blank turned into a plus", replaceOnce(genuine, "Tablet+7", "Tablet%2b7"), "refused: wrong hash"},
         {"another secret", sessionAddress(server.addScoreURL(), marsValues(), "Sh4red!Kez"), "refused: wrong hash"},
         {"hash cut short", genuine.substr(0, genuine.size() - 1), "refused: wrong hash"},
         {"hash in capitals", upper, "refused: wrong hash"},
@@ -212,7 +229,7 @@ TEST(CollectorProgram, NeedsASecretAndPrintsTotals) {
         row.timerSeconds = 60;
         row.counter = 2;
         row.shared = 1;
-        ASSERT_TRUE(store.add(row));
+        ASSERT_NO_THROW(store.add(row));
     }
     std::tie(code, output) = runCollectorProgram("totals --database " + database);
     EXPECT_EQ(code, 0);
