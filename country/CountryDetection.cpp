@@ -122,9 +122,9 @@ Routine CountryDetection::GetCountryCodeViaIP() {
     lng = answer.lng;
     ipaddress = answer.ipaddress;
     ipaddessformat = answer.ipaddessformat;
-    if (answer.ipAddress) {
-        engine().log.info("IP Number: " + *answer.ipAddress);
-        engine().settings.setString("IPADDRESS", *answer.ipAddress);
+    if (std::optional<std::string> address = answer.ipAddress()) {
+        engine().log.info("IP Number: " + *address);
+        engine().settings.setString("IPADDRESS", *address);
     }
     lat = answer.lat;
 }

@@ -25,6 +25,13 @@ float coordinate(std::string_view text, std::string_view key) {
 
 }  // namespace
 
+std::optional<std::string> GeolocationAnswer::ipAddress() const {
+    if (ipaddress < 0) return std::nullopt;
+    std::string address = ipaddessformat;
+    std::erase(address, ',');
+    return address;
+}
+
 GeolocationAnswer parseGeolocationAnswer(std::string_view text) {
     GeolocationAnswer answer;
 
@@ -45,9 +52,6 @@ GeolocationAnswer parseGeolocationAnswer(std::string_view text) {
         answer.ipaddress = static_cast<int32_t>(start);
         std::string_view value = text.substr(start);
         answer.ipaddessformat = value.substr(0, std::min<size_t>(value.find('"'), 16));
-        std::string address = answer.ipaddessformat;
-        std::erase(address, ',');
-        answer.ipAddress = std::move(address);
     }
 
     answer.lat = coordinate(text, "latitude");

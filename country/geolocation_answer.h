@@ -22,8 +22,9 @@ struct GeolocationAnswer {
     int32_t ipaddress = -1;
     // That value up to its closing quote, at most 16 characters.
     std::string ipaddessformat;
-    // The same with commas removed; empty when the answer has no address.
-    std::optional<std::string> ipAddress;
+    // The caller's address: that value with commas removed; no value when
+    // the answer has none.
+    std::optional<std::string> ipAddress() const;
 };
 
 GeolocationAnswer parseGeolocationAnswer(std::string_view text);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "server/collector/session_check.h"
+#include "server/exclusive_port.h"
 
 namespace bookar::collector {
 
@@ -51,7 +52,7 @@ Collector::Collector(SessionStore& store, std::string secret, std::function<void
 Collector::~Collector() { stop(); }
 
 int Collector::bind(const std::string& host, int port) {
-    const int bound = port == 0 ? http->bind_to_any_port(host) : (http->bind_to_port(host, port) ? port : -1);
+    const int bound = bindExclusively(*http, host, port);
     if (bound <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
     return bound;
 }

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/exclusive_port.h"
+
 namespace bookar::geolocation {
 
 namespace {
@@ -35,12 +37,6 @@ std::string answer(const std::string& address, const Place* place) {
 }
 
 Service::Service(Table table) : table(std::move(table)), http(std::make_unique<httplib::Server>()) {
-    // Reusable after a restart, but never shared: the library's default would
-    // let a second service bind the same port and take half the requests.
-    http->set_socket_options([](socket_t socket) {
-        int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
     http->Get("/json.gp", [this](const httplib::Request& request, httplib::Response& response) {
         const Place* place = this->table.find(request.remote_addr);
         response.status = place ? 200 : 404;
@@ -52,9 +48,9 @@ Service::Service(Table table) : table(std::move(table)), http(std::make_unique<h
 Service::~Service() { stop(); }
 
 int Service::start(int wanted) {
-    bool bound = wanted == 0 ? (port = http->bind_to_any_port("127.0.0.1")) > 0
-                             : http->bind_to_port("127.0.0.1", port = wanted);
-    if (!bound) throw std::runtime_error("geolocation service: cannot listen on 127.0.0.1:" + std::to_string(wanted));
+    const int bound = bindExclusively(*http, "127.0.0.1", wanted);
+    if (bound <= 0) throw std::runtime_error("geolocation service: cannot listen on 127.0.0.1:" + std::to_string(wanted));
+    port = bound;
     thread = std::thread([this] { http->listen_after_bind(); });
     // stop() only reaches a server that is already listening.
     while (!http->is_running()) std::this_thread::yield();

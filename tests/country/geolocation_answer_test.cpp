@@ -22,7 +22,7 @@ TEST(GeolocationAnswer, CutsEachValueAtItsPlace) {
     EXPECT_EQ(answer.lng, -0.0931f);
     EXPECT_EQ(answer.ipaddress, 16);  // just past {"geo_request":"
     EXPECT_EQ(answer.ipaddessformat, "81.2.69.142");
-    EXPECT_EQ(answer.ipAddress, "81.2.69.142");
+    EXPECT_EQ(answer.ipAddress(), "81.2.69.142");
 }
 
 TEST(GeolocationAnswer, TakesTheCodeAsItStands) {
@@ -55,7 +55,7 @@ TEST(GeolocationAnswer, AddressIsCutAtItsQuoteOrAfterSixteenCharacters) {
         std::string text = std::string(R"({"geo_request":")") + c.value + R"(","geo_countryCode":"GB",})";
         GeolocationAnswer answer = parseGeolocationAnswer(text);
         EXPECT_EQ(answer.ipaddessformat, c.cut);
-        EXPECT_EQ(answer.ipAddress, c.address);
+        EXPECT_EQ(answer.ipAddress(), c.address);
         EXPECT_EQ(answer.countryCode, "GB");
     }
 }
@@ -92,7 +92,7 @@ TEST(GeolocationAnswer, MissingOrShortValuesFallBack) {
     GeolocationAnswer empty = parseGeolocationAnswer("");
     EXPECT_EQ(empty.countryCode, "XX");
     EXPECT_EQ(empty.ipaddress, -1);
-    EXPECT_FALSE(empty.ipAddress.has_value());
+    EXPECT_FALSE(empty.ipAddress().has_value());
 
     for (const char* text : {R"({"countryCode":"",})", R"({"countryCode":"G",})", R"({"countryCode":"G)",
                              R"({"countryCode":)", R"({"countryCode")", "countryCode", R"({"status":404})"}) {
@@ -101,9 +101,9 @@ TEST(GeolocationAnswer, MissingOrShortValuesFallBack) {
     }
 
     // A value with no closing quote runs to the end of the text.
-    EXPECT_EQ(parseGeolocationAnswer(R"({"request":"1.2.3)").ipAddress, "1.2.3");
-    EXPECT_EQ(parseGeolocationAnswer(R"({"request":")").ipAddress, "");
-    EXPECT_FALSE(parseGeolocationAnswer(R"({"request":)").ipAddress.has_value());
+    EXPECT_EQ(parseGeolocationAnswer(R"({"request":"1.2.3)").ipAddress(), "1.2.3");
+    EXPECT_EQ(parseGeolocationAnswer(R"({"request":")").ipAddress(), "");
+    EXPECT_FALSE(parseGeolocationAnswer(R"({"request":)").ipAddress().has_value());
 }
 
 // Every cut of a real answer, and random bytes written over it: the reader

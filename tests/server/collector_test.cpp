@@ -97,6 +97,11 @@ TEST_F(CollectorTest, AStoreThatFailsAnswersEveryRequestWithAServerError) {
     }
 }
 
+TEST_F(CollectorTest, APortInUseIsAClearError) {
+    collector::Collector second(server.store, secret);
+    EXPECT_THROW(second.bind("127.0.0.1", server.port), std::runtime_error);
+}
+
 std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;

@@ -68,7 +68,7 @@ TEST(GeolocationService, TheAppReadsBackWhatTheTableSays) {
         EXPECT_EQ(read.countryCode, place.countryCode);
         EXPECT_EQ(read.lat, static_cast<float>(place.latitude));
         EXPECT_EQ(read.lng, static_cast<float>(place.longitude));
-        EXPECT_EQ(read.ipAddress, "203.0.113.9");
+        EXPECT_EQ(read.ipAddress(), "203.0.113.9");
     }
 }
 
