@@ -4,11 +4,10 @@
 #include "country/CountryDetection.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 #include "server/geolocation/geolocation_service.h"
 #include "support/engine_fixture.h"
+#include "support/gate.h"
 #include "support/loopback_server.h"
 
 namespace bookar::test_support {
@@ -24,11 +23,6 @@ protected:
     }
     void TearDown() override {
         engine.reset();  // closes the connections it keeps, so the servers can stop
-        {
-            std::lock_guard lock(mutex);
-            release = true;
-        }
-        released.notify_all();
     }
 
     void serve(geolocation::Table table) {
@@ -40,8 +34,7 @@ protected:
     // A service that takes requests and answers them only when the test ends.
     void serveNothing() {
         silent.http.Get("/json.gp", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(mutex);
-            released.wait(lock, [this] { return release; });
+            untilTheEnd.pass();
             res.set_content("{}", "application/json");
         });
         silent.start();
@@ -108,9 +101,7 @@ protected:
     LoopbackServer silent, canned;
     std::string host;
     bool settleRequests = true;
-    std::mutex mutex;
-    std::condition_variable released;
-    bool release = false;
+    Gate untilTheEnd;  // after the servers: opened before they stop
 };
 
 TEST_F(CountryDetectionTest, FirstRunAsksTheServiceStoresTheCountryAndMovesOnAfterOneSecond) {

@@ -2,10 +2,9 @@
 #include "platform/web_request.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 #include "support/engine_fixture.h"
+#include "support/gate.h"
 #include "support/loopback_server.h"
 
 namespace bookar::test_support {
@@ -26,26 +25,15 @@ protected:
         server.http.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         server.http.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
             ++hanging;
-            std::unique_lock lock(mutex);
-            released.wait(lock, [this] { return release; });
+            untilTheEnd.pass();
             res.set_content("late", "text/plain");
         });
         server.start();
     }
-    void TearDown() override {
-        {
-            std::lock_guard lock(mutex);
-            release = true;
-        }
-        released.notify_all();
-    }
-
     LoopbackServer server;
     TempFolder folder;
     Web web;
-    std::mutex mutex;
-    std::condition_variable released;
-    bool release = false;
+    Gate untilTheEnd;  // after the server: opened before it stops
     std::atomic<int> hanging = 0;
 };
 

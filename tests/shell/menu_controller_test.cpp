@@ -4,10 +4,9 @@
 #include "shell/velmoraloader.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 #include "menu_texts_fixture.h"
+#include "support/gate.h"
 #include "support/loopback_server.h"
 
 namespace bookar::test_support {
@@ -45,8 +44,7 @@ protected:
     void SetUp() override {
         server.http.Get("/probe", [this](const httplib::Request&, httplib::Response& res) {
             ++probes;
-            std::unique_lock lock(mutex);
-            released.wait(lock, [this] { return !holdProbe; });
+            probeGate.pass();
             res.status = probeStatus;
             res.set_content("reachable", "text/plain");
         });
@@ -101,13 +99,7 @@ protected:
         ASSERT_TRUE(engine->web.settle(10));
         frames(1);
     }
-    void releaseProbe() {
-        {
-            std::lock_guard lock(mutex);
-            holdProbe = false;
-        }
-        released.notify_all();
-    }
+    void releaseProbe() { probeGate.open(); }
     std::vector<std::string> deviceLinesFrom(size_t first) const {
         return {engine->device.lines.begin() + static_cast<std::ptrdiff_t>(first), engine->device.lines.end()};
     }
@@ -115,9 +107,7 @@ protected:
     LoopbackServer server;
     std::atomic<int> probes = 0;
     std::atomic<int> probeStatus = 200;
-    std::mutex mutex;
-    std::condition_variable released;
-    bool holdProbe = false;
+    Gate probeGate{true};  // after the server: opened before it stops
 };
 
 // A tween's state after a handler: its delay and direction, or untouched.
@@ -252,7 +242,7 @@ TEST_F(MenuControllerTest, BuyOpensTheShopPageTheChooserGaveOrTheFallbackInTheWe
 }
 
 TEST_F(MenuControllerTest, BuyBeforeTheProbeHasAnsweredWaitsForItAndEachPressActs) {
-    holdProbe = true;
+    probeGate.close();
     openMenu();
     press("OnGet");
     press("OnBuy");
