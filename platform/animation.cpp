@@ -1,6 +1,5 @@
 #include "platform/animation.h"
 
-#include <algorithm>
 
 #include "platform/engine.h"
 
@@ -63,16 +62,6 @@ void Animation::advance(float seconds) {
             s.playing = false;
         }
     }
-}
-
-void AnimationSystem::add(Animation& animation) {
-    if (std::find(playing.begin(), playing.end(), &animation) == playing.end()) playing.push_back(&animation);
-}
-
-void AnimationSystem::remove(Animation& animation) { std::erase(playing, &animation); }
-
-void AnimationSystem::advance(float seconds) {
-    for (Animation* animation : playing) animation->advance(seconds);
 }
 
 }  // namespace bookar

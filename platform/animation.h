@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/advancing.h"
 #include "platform/component.h"
 #include "platform/registry.h"
 
@@ -53,14 +54,7 @@ private:
 };
 
 // Advances every enabled animation once per frame.
-class AnimationSystem {
-public:
-    void add(Animation& animation);
-    void remove(Animation& animation);
-    void advance(float seconds);
-
-private:
-    std::vector<Animation*> playing;
-};
+// The playing animations.
+using AnimationSystem = Advancing<Animation>;
 
 }  // namespace bookar

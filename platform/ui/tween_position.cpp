@@ -52,19 +52,4 @@ void TweenPosition::advance(float seconds) {
     if (factor_ == (forward ? 1.0f : 0.0f)) setEnabled(false);
 }
 
-void Tweens::add(TweenPosition& tween) {
-    if (std::find(running.begin(), running.end(), &tween) == running.end()) running.push_back(&tween);
-}
-
-void Tweens::remove(TweenPosition& tween) { std::erase(running, &tween); }
-
-void Tweens::advance(float seconds) {
-    // A tween that arrives removes itself from the list during the walk.
-    for (size_t i = 0; i < running.size();) {
-        TweenPosition* tween = running[i];
-        tween->advance(seconds);
-        if (i < running.size() && running[i] == tween) ++i;
-    }
-}
-
 }  // namespace bookar

@@ -9,6 +9,7 @@
 // after a fresh delay. On arriving it disables itself.
 #include <vector>
 
+#include "platform/advancing.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/registry.h"
@@ -47,15 +48,7 @@ private:
     double elapsed = 0;  // since it began to play
 };
 
-// The running tweens, advanced once per frame in the UI phase.
-class Tweens {
-public:
-    void add(TweenPosition& tween);
-    void remove(TweenPosition& tween);
-    void advance(float seconds);
-
-private:
-    std::vector<TweenPosition*> running;
-};
+// The running tweens.
+using Tweens = Advancing<TweenPosition>;
 
 }  // namespace bookar
