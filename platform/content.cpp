@@ -1,6 +1,7 @@
 #include "platform/content.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace bookar {
 
@@ -48,9 +49,10 @@ std::optional<fs::path> ContentIndex::resource(std::string_view path) const {
     std::string key = "resources/" + std::string(path);
     if (auto exact = find(key)) return exact;
     // Without an extension: the first file whose name is the path plus one.
-    for (auto it = files.lower_bound(key + "."); it != files.end() && it->first.starts_with(key + ".");
-         ++it) {
-        if (fs::path(it->first).stem() == fs::path(key).filename()) return it->second;
+    const std::string prefix = key + ".";
+    const fs::path name = fs::path(key).filename();
+    for (auto it = files.lower_bound(prefix); it != files.end() && it->first.starts_with(prefix); ++it) {
+        if (fs::path(it->first).stem() == name) return it->second;
     }
     return std::nullopt;
 }
@@ -60,9 +62,7 @@ std::optional<std::string> ContentIndex::text(std::string_view path) const {
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string whole;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) whole.append(buffer, static_cast<size_t>(in.gcount()));
+    std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return std::nullopt;
     return whole;
 }

@@ -24,8 +24,8 @@ public:
     // A resource below "resources/", by its path with or without extension.
     std::optional<std::filesystem::path> resource(std::string_view path) const;
     // A text resource by its path without extension, such as "KR/okkr": the
-    // file's whole text, unchanged. Empty when there is no such resource or
-    // it cannot be read.
+    // file's whole text, unchanged. No value when there is no such resource
+    // or it cannot be read.
     std::optional<std::string> text(std::string_view path) const;
     const std::vector<std::filesystem::path>& folders() const { return folders_; }
 

@@ -7,6 +7,9 @@ namespace bookar {
 
 namespace {
 
+// The photo gallery album the sample pages go into.
+constexpr const char* galleryAlbum = "Tarvolin";
+
 void forwards(TweenPosition& tween, float delay) {
     tween.delay = delay;
     tween.setEnabled(true);
@@ -111,7 +114,7 @@ Routine velmoraloader::loadMainScene() {
 
 Routine velmoraloader::checkConnections() {
     while (true) {
-        co_await waitUntil([this] { return www && www->isDone(); });
+        co_await waitForRequest(www);
         if (www->error().empty()) break;
         engine().device.alert(error, internetError, dismiss);
         co_await waitSeconds(2);

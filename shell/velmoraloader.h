@@ -33,8 +33,6 @@ public:
     // The publisher's general page, shown when no regional page is known.
     std::string fallbackShopUrl = "https://www.tarvolin.example/";
 
-    static constexpr const char* galleryAlbum = "Tarvolin";
-
     void onStart() override;
     void onFrame() override;
 
