@@ -5,7 +5,6 @@
 // show as allocs_per_step.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 

@@ -22,7 +22,7 @@ enum class Move { SpinY, SpinZ, Orbit };
 struct MoveStep {
     ObjectField transform;
     Move move;
-    float sign;  // of the spin; an orbit always turns by -a
+    float sign;  // the sense of the turn by the speed times g times the step
     SpeedField speed;
     ObjectField pivot = nullptr;
 };
@@ -137,11 +137,11 @@ constexpr std::array<float, 5> planetLights{0.15f, 0.15f, 0.15f, 0.9f, 0.0f};
 
 // What each grouping hangs under the focused group, in order.
 constexpr ObjectField sunOrder[] = {&S::earthGroup,   &S::mercuryGroup, &S::venusGroup,
-                                            &S::marsGroup,    &S::jupiterGroup, &S::saturnGroup,
-                                            &S::uranusGroup,  &S::neptuneGroup, &S::rings};
+                                    &S::marsGroup,    &S::jupiterGroup, &S::saturnGroup,
+                                    &S::uranusGroup,  &S::neptuneGroup, &S::rings};
 constexpr ObjectField planetOrder[] = {&S::sunGroup,    &S::earthGroup,   &S::mercuryGroup, &S::venusGroup,
-                                               &S::marsGroup,   &S::jupiterGroup, &S::saturnGroup,  &S::uranusGroup,
-                                               &S::neptuneGroup, &S::rings};
+                                       &S::marsGroup,   &S::jupiterGroup, &S::saturnGroup,  &S::uranusGroup,
+                                       &S::neptuneGroup, &S::rings};
 
 // The layer of each object per view, applied row by row: a later row
 // overrides an earlier one inside its own object. Layer 20 is hidden: the
@@ -392,12 +392,7 @@ void solarSystemController::onStart() {
 void solarSystemController::onFixedStep() {
     solarSystemGeneralSpeed = slider->value;
     solarSystemRotation();
-    for (const View& view : views) {
-        if (planet == view.name) {
-            center(view);
-            return;
-        }
-    }
+    if (const View* view = viewNamed(planet)) center(*view);
 }
 
 void solarSystemController::solarSystemRotation() {
@@ -409,7 +404,7 @@ void solarSystemController::solarSystemRotation() {
         switch (step.move) {
             case Move::SpinY: moved.rotate(axis::up, step.sign * a, Space::Self); break;
             case Move::SpinZ: moved.rotate(axis::forward, step.sign * a, Space::Self); break;
-            case Move::Orbit: moved.rotateAround(transformOf(this->*step.pivot).position(), axis::up, -a); break;
+            case Move::Orbit: moved.rotateAround(transformOf(this->*step.pivot).position(), axis::up, step.sign * a); break;
         }
     }
 }
@@ -425,17 +420,18 @@ void solarSystemController::SetLayerRecursively(GameObject* obj, int32_t newLaye
 void solarSystemController::activatePlanet(GameObject* sender) {
     if (!sender) throwMissingReference("object");
     planet = sender->name;
-    for (const View& view : views) {
-        if (planet == view.name) {
-            activate(view);
-            return;
-        }
-    }
+    if (const View* view = viewNamed(planet)) activate(*view);
+}
+
+const solarSystemController::View* solarSystemController::viewNamed(const std::string& name) {
+    for (const View& view : views)
+        if (name == view.name) return &view;
+    return nullptr;
 }
 
 void solarSystemController::activate(const View& view) {
     group(view);
-    smoothTime = 0.3f;
+    resetSmoothTime();
     for (size_t i = 0; i < view.lights.size(); ++i) (this->*lightFields[i])->intensity = view.lights[i];
     transformOf(container).localScale = Vec3(0.6f);
     const Vec3 own = transform().position();

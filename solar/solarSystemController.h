@@ -143,6 +143,8 @@ public:
 private:
     struct View;
     static const View views[9];  // in the order the centering dispatch compares their names
+    // The first view of that exact name, or null.
+    static const View* viewNamed(const std::string& name);
     void activate(const View& view);
     void group(const View& view);
     void center(const View& view);

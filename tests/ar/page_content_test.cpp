@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-const fs::path builtIn = fs::path(BOOKAR_SOURCE_DIR) / "content";
+const fs::path builtIn = builtInContent();
 
 Json sceneFile(const std::string& name) {
     std::ifstream in(builtIn / "scenes" / (name + ".json"));

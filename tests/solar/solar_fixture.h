@@ -6,13 +6,12 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "host/run_command.h"
 #include "platform/ui/button.h"
 #include "solar/solarSystemController.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {
-
-inline std::filesystem::path appContent() { return std::filesystem::path(BOOKAR_SOURCE_DIR) / "content"; }
 
 // Heading of a direction in the horizontal plane, in degrees; it grows as the
 // direction turns counter-clockwise seen from above.
@@ -34,7 +33,7 @@ class SolarTest : public EngineTest {
 protected:
     // Starts the scene: its start-up and the first physics step run.
     void startScene() {
-        start({.contentFolders = {appContent(), content.path}});
+        start({.contentFolders = {builtInContent(), content.path}});
         ASSERT_TRUE(engine->scenes.load("SolarSystem"));
         // The page is in view, so the tracker shows the model.
         engine->ar.report({.name = "SolarSystem", .position = {0, 0, 0.4f}});
@@ -44,7 +43,7 @@ protected:
     }
     // The scene with some of the controller's fields changed (null removes one).
     void startSceneWith(const Json& fieldChanges) {
-        std::ifstream in(appContent() / "scenes/SolarSystem.json");
+        std::ifstream in(builtInContent() / "scenes/SolarSystem.json");
         Json scene = Json::parse(in);
         Json& fields = scene["objects"][0]["components"][0]["fields"];
         for (const auto& [name, value] : fieldChanges.items()) {

@@ -1,14 +1,9 @@
 // The scripted tour as a user runs it: the built program on the SolarSystem
 // scene, with the speed slider raised, the Earth picked and then the Sun.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <nlohmann/json.hpp>
 
 #include "solar_fixture.h"
-
-extern char** environ;
+#include "support/run_bookar.h"
 
 namespace bookar::test_support {
 namespace {
@@ -16,27 +11,12 @@ namespace {
 // Runs `bookar run` on the tour for `frames` frames of 0.02 s and returns its dump.
 Json runTour(int frames, const TempFolder& scratch, std::string& out) {
     const std::string tour = std::string(BOOKAR_SOURCE_DIR) + "/tests/solar/solar_tour.json";
-    std::vector<std::string> words{BOOKAR_BINARY, "run", "--scene", "SolarSystem", "--frame-time", "0.02",
-                                   "--frames", std::to_string(frames), "--input", tour, "--data",
-                                   (scratch.path / "data").string(), "--dump", (scratch.path / "dump.json").string()};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string outFile = (scratch.path / "stdout").string();
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return Json::array();
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    out = scratch.read("stdout");
+    Finished run = runBookar({"run", "--scene", "SolarSystem", "--frame-time", "0.02", "--frames",
+                              std::to_string(frames), "--input", tour, "--data", (scratch.path / "data").string(),
+                              "--dump", (scratch.path / "dump.json").string()},
+                             scratch);
+    EXPECT_TRUE(run.exited && run.exitCode == 0) << run.err;
+    out = run.out;
     return Json::parse(scratch.read("dump.json"));
 }
 
