@@ -30,11 +30,7 @@ protected:
 TEST_F(BootChainTest, BootWalksTheChainToTheMenuInOrder) {
     start({.contentFolders = {builtInContent(), content.path}});
     ASSERT_TRUE(engine->scenes.load("boot"));
-    for (int i = 0; i < 300 && engine->scenes.activeName() != "menu"; ++i) {
-        engine->frame();
-        engine->web.settle(5);  // the answer is in before the next frame
-    }
-    ASSERT_EQ(engine->scenes.activeName(), "menu");
+    ASSERT_TRUE(runUntilActive("menu", 300));
     frames(10);  // the menu is where the chain rests
     // The upload finds no totals on a fresh install and hands over; the other
     // links are placeholders that relay straight on. A link that gets its real

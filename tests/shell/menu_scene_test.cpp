@@ -81,14 +81,6 @@ protected:
     Engine& startApp(const std::string& language = "English") {
         return start({.contentFolders = {builtInContent(), content.path}, .systemLanguage = language});
     }
-    // Frames, letting web requests in flight finish in real time between them.
-    bool runUntil(std::string_view scene, int limit) {
-        for (int i = 0; i < limit && engine->scenes.activeName() != scene; ++i) {
-            if (engine->web.inFlight()) engine->web.settle(10);
-            engine->frame();
-        }
-        return engine->scenes.activeName() == scene;
-    }
 };
 
 // Inside a 1280 x 720 screen around the canvas's centre.
@@ -163,7 +155,7 @@ TEST_F(MenuSceneTest, TheMenuSpeaksTheSystemLanguageAndPicksTheShopByCountry) {
 TEST_F(MenuSceneTest, TheMainJobReachesTheMenuAndAScriptedPressOfPlayOpensTheARScene) {
     startApp();
     ASSERT_TRUE(engine->scenes.load("boot"));
-    ASSERT_TRUE(runUntil("menu", 3000));
+    ASSERT_TRUE(runUntilActive("menu", 3000));
     content.write("input.json", R"([{"frame": 0, "press": "Play"}])");
     Timeline timeline = Timeline::load(content.path / "input.json");
     timeline.apply(0, *engine);

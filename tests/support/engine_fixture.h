@@ -86,9 +86,14 @@ protected:
     void frames(int count) {
         for (int i = 0; i < count; ++i) engine->frame();
     }
-    // Steps until the named scene is the active one, for at most `limit` frames.
+    // Steps until the named scene is the active one, for at most `limit`
+    // frames. Web requests in flight finish (in real time) before each frame,
+    // so the frame a routine sees an answer in does not hang on the network.
     bool runUntilActive(std::string_view scene, int limit) {
-        for (int i = 0; i < limit && engine->scenes.activeName() != scene; ++i) engine->frame();
+        for (int i = 0; i < limit && engine->scenes.activeName() != scene; ++i) {
+            engine->web.settle(10);
+            engine->frame();
+        }
         return engine->scenes.activeName() == scene;
     }
 
