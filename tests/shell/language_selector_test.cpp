@@ -26,10 +26,9 @@ protected:
     // The suffix all five sprites show, checked to be pixel-perfect; "" when
     // they disagree.
     std::string shownSuffix() const {
-        const char* objects[] = {"play", "howTo", "getTheBook", "tryTheApp", "buyTheBook"};
         std::string suffix;
         for (size_t w = 0; w < buttonWords.size(); ++w) {
-            const Sprite& sprite = *engine->find(objects[w])->getComponent<Sprite>();
+            const Sprite& sprite = *engine->find(spriteFields[w])->getComponent<Sprite>();
             if (!sprite.spriteName.starts_with(buttonWords[w])) return "";
             std::string own = sprite.spriteName.substr(buttonWords[w].size());
             if (!suffix.empty() && own != suffix) return "";

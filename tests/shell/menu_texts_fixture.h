@@ -12,6 +12,9 @@
 namespace bookar::test_support {
 
 inline const std::vector<std::string> buttonWords = {"play", "how", "get", "try", "buy"};
+// The provider's sprite fields, in the order of the button words; the test
+// scenes name each sprite's object after its field.
+inline const char* const spriteFields[] = {"play", "howTo", "getTheBook", "tryTheApp", "buyTheBook"};
 inline const std::vector<std::string> languageSuffixes = {
     "Ita", "Fr", "Turk", "Kor", "Spa", "Fin", "Dutch", "Jap", "Czech", "Slov",
     "Thai", "Mal", "Dan", "Ger", "Eng", "Tw", "CN", "Por", "Nor", "GR"};
@@ -46,9 +49,8 @@ inline void writeMenuArt(const TempFolder& content) {
 // The five sprite objects, named as the provider's fields, wired to it on
 // the object "Language".
 inline std::string menuSpritesAndProvider(const std::string& extraComponents = "") {
-    const char* fields[] = {"play", "howTo", "getTheBook", "tryTheApp", "buyTheBook"};
     std::string objects, references;
-    for (const char* field : fields) {
+    for (const char* field : spriteFields) {
         objects += std::string("{\"id\": \"") + field + "\", \"name\": \"" + field +
                    "\", \"components\": [{\"type\": \"Sprite\", \"fields\": {\"atlas\": \"UI/menu\", \"spriteName\": "
                    "\"playEng\", \"size\": [1, 1]}}]},";
