@@ -5,7 +5,7 @@
 
 #include "analytics/md5_hex.h"
 #include "analytics/session_request.h"
-#include "platform/web_request.h"
+#include "platform/services/web_request.h"
 
 namespace bookar {
 

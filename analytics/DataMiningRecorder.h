@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/stopwatch.h"
+#include "platform/core/engine.h"
+#include "platform/core/stopwatch.h"
 
 namespace bookar {
 

@@ -1,6 +1,6 @@
 #include "ar/AugmentedImageTrackerAppearAt.h"
 
-#include "platform/renderer.h"
+#include "platform/render/renderer.h"
 
 namespace bookar {
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "tests/support/temp_folder.h"
 
 namespace bookar::bench {

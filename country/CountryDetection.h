@@ -9,7 +9,7 @@
 #include <string>
 
 #include "country/CountryData.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace bookar {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/invariant_number.h"
+#include "platform/core/invariant_number.h"
 
 namespace bookar {
 

@@ -1,6 +1,6 @@
 #include "host/dump.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace bookar {
 

@@ -8,7 +8,7 @@
 
 #include "host/run_command.h"
 #include "host/settings_command.h"
-#include "platform/system_language.h"
+#include "platform/services/system_language.h"
 
 int main(int argc, char** argv) {
     using namespace bookar;

@@ -9,7 +9,7 @@
 #include "host/app_components.h"
 #include "host/dump.h"
 #include "host/timeline.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace bookar {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
+#include "platform/services/app.h"
 
 namespace bookar {
 

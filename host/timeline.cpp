@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/value_control.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The AR scene's main label: the same fixed text for every system language.
-#include "platform/engine.h"
-#include "platform/label.h"
+#include "platform/core/engine.h"
+#include "platform/ui/label.h"
 
 namespace bookar {
 

@@ -1,6 +1,6 @@
 #include "shell/AnimationDelay.h"
 
-#include "platform/animation.h"
+#include "platform/animation/animation.h"
 
 namespace bookar {
 

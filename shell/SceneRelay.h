@@ -4,7 +4,7 @@
 // are the names the scenes give it.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace bookar {
 

@@ -2,7 +2,7 @@
 // Boot relay: loads the next scene in the background before its first frame.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace bookar {
 

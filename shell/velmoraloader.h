@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/image.h"
+#include "platform/core/engine.h"
+#include "platform/services/image.h"
 #include "platform/ui/tween_position.h"
 
 namespace bookar {

@@ -1,6 +1,6 @@
 #pragma once
 // The two easing steps of the focus glide.
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace bookar {
 

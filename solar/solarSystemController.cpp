@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "platform/renderer.h"
+#include "platform/render/renderer.h"
 #include "solar/smoothing.h"
 
 namespace bookar {

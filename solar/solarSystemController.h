@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"

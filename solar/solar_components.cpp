@@ -1,6 +1,6 @@
 #include "solar/solar_components.h"
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "solar/solarSystemController.h"
 
 namespace bookar {

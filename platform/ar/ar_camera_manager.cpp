@@ -1,6 +1,6 @@
 #include "platform/ar/ar_camera_manager.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace bookar {
 

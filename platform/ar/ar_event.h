@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/world.h"
+#include "platform/core/component.h"
+#include "platform/core/world.h"
 
 namespace bookar {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/ar/tracked_image.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
 
 namespace bookar {
 

@@ -1,6 +1,6 @@
 #include "platform/ar/session_origin.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace bookar {
 

@@ -2,9 +2,9 @@
 // The root of the AR camera rig: the AR camera and the tracked images sit
 // below it. Its local scale scales the whole rig, so content outside the rig
 // looks that much smaller.
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/registry.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/registry.h"
 
 namespace bookar {
 

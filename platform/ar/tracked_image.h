@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
 
 namespace bookar {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ar/ar_source.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace bookar {
 

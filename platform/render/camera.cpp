@@ -1,8 +1,8 @@
 #include "platform/render/camera.h"
 
-#include "platform/game_object.h"
-#include "platform/renderer.h"
-#include "platform/world.h"
+#include "platform/core/game_object.h"
+#include "platform/render/renderer.h"
+#include "platform/core/world.h"
 
 namespace bookar {
 

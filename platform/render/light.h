@@ -1,8 +1,8 @@
 #pragma once
 // A scene light: its intensity and colour, and the layers it lights.
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/registry.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/registry.h"
 #include "platform/render/layer_mask.h"
 
 namespace bookar {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/fields.h"
-#include "platform/math.h"
+#include "platform/core/fields.h"
+#include "platform/core/math.h"
 #include "platform/render/texture.h"
 
 namespace bookar {

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include "platform/content.h"
+#include "platform/core/content.h"
 
 namespace bookar {
 

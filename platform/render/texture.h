@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace bookar {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <tuple>
 
-#include "platform/image.h"
+#include "platform/services/image.h"
 
 namespace bookar {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fields.h"
-#include "platform/math.h"
+#include "platform/core/fields.h"
+#include "platform/core/math.h"
 
 namespace bookar {
 

@@ -3,9 +3,9 @@
 // `target` object, with the button's own object as the sender.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/registry.h"
 
 namespace bookar {
 

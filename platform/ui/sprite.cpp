@@ -1,6 +1,6 @@
 #include "platform/ui/sprite.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace bookar {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/registry.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/registry.h"
 #include "platform/ui/atlas.h"
 
 namespace bookar {

@@ -9,10 +9,10 @@
 // after a fresh delay. On arriving it disables itself.
 #include <vector>
 
-#include "platform/advancing.h"
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/registry.h"
+#include "platform/core/advancing.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/registry.h"
 
 namespace bookar {
 

@@ -3,9 +3,9 @@
 // `handler` (if any) is called on `target` with the new value.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/registry.h"
 
 namespace bookar {
 

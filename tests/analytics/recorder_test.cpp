@@ -3,7 +3,7 @@
 // restart being a second engine on the same folder.
 #include <cmath>
 
-#include "platform/settings.h"
+#include "platform/services/settings.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

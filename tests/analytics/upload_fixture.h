@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings.h"
+#include "platform/services/settings.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

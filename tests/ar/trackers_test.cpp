@@ -2,7 +2,7 @@
 // rig-moving tracker, the session scale, development mode and unsubscribing.
 #include "ar/MarkerAnchor.h"
 #include "ar/ar_rig.h"
-#include "platform/renderer.h"
+#include "platform/render/renderer.h"
 
 namespace bookar::test_support {
 namespace {

@@ -1,6 +1,6 @@
 #include "host/settings_command.h"
 
-#include "platform/settings.h"
+#include "platform/services/settings.h"
 
 #include <gtest/gtest.h>
 

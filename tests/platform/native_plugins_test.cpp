@@ -1,6 +1,6 @@
 // What the native plug-ins do on the desktop (device record lines, the
 // gallery as real PNG files in the data folder) and text resources.
-#include "platform/image.h"
+#include "platform/services/image.h"
 
 #include "support/engine_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
-#include "platform/renderer.h"
+#include "platform/render/renderer.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

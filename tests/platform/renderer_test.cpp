@@ -1,4 +1,4 @@
-#include "platform/renderer.h"
+#include "platform/render/renderer.h"
 
 #include "support/engine_fixture.h"
 

@@ -1,5 +1,5 @@
 // The stopwatch on a stepped clock.
-#include "platform/stopwatch.h"
+#include "platform/core/stopwatch.h"
 
 #include <gtest/gtest.h>
 

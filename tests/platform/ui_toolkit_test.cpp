@@ -1,6 +1,6 @@
 // The UI toolkit's position tweens, sprites and picture atlases, stepped
 // with the exact clock of 0.02 s per frame.
-#include "platform/image.h"
+#include "platform/services/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/tween_position.h"
 

@@ -1,5 +1,5 @@
 // Web requests against a real server on loopback and real files.
-#include "platform/web_request.h"
+#include "platform/services/web_request.h"
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 // second engine on the same folder.
 #include <optional>
 
-#include "platform/settings.h"
+#include "platform/services/settings.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

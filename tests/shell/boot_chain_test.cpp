@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "host/run_command.h"
-#include "platform/content.h"
+#include "platform/core/content.h"
 #include "server/geolocation/geolocation_service.h"
 #include "support/engine_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/services/image.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

@@ -2,8 +2,8 @@
 // label and the object kept across loads.
 #include <algorithm>
 
-#include "platform/animation.h"
-#include "platform/label.h"
+#include "platform/animation/animation.h"
+#include "platform/ui/label.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

@@ -1,6 +1,6 @@
 // Picking a body: the start-up overview, the regrouping and scaling of each
 // view, the glide to the centre point and the orbit speeds it stops.
-#include "platform/renderer.h"
+#include "platform/render/renderer.h"
 #include "solar_fixture.h"
 
 namespace bookar::test_support {

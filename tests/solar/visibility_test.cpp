@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/camera.h"
-#include "platform/renderer.h"
+#include "platform/render/renderer.h"
 #include "solar_fixture.h"
 
 namespace bookar::test_support {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/app_components.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "support/temp_folder.h"
 
 namespace bookar::test_support {

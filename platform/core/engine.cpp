@@ -1,0 +1,117 @@
+#include "platform/core/engine.h"
+
+#include "platform/platform_components.h"
+
+namespace bookar {
+
+Engine::Engine(EngineOptions options)
+    : app(std::move(options.app)),
+      routines([this] { return time.time; },
+               [this](Component& owner, std::exception_ptr error) { world.reportError(owner, error); }),
+      world(*this, registry, log, routines),
+      content(std::move(options.contentFolders)),
+      scenes(world, registry, content, log),
+      settings(options.dataFolder, [this](const std::string& problem) { log.error(problem); }),
+      clock_(options.clock ? std::move(options.clock) : std::make_unique<ExactClock>()),
+      dataFolder_(std::move(options.dataFolder)) {
+    device.dataFolder = dataFolder_;
+    registerPlatformComponents(registry);
+    addPhaseWork(Phase::Tracking, [this] {
+        if (!app.editor) ar.update();
+    });
+    // UI tweens move before animations, as the toolkit runs before the animator.
+    addPhaseWork(Phase::Animation, [this] { tweens.advance(time.frameDuration); });
+    addPhaseWork(Phase::Animation, [this] { animations.advance(time.frameDuration); });
+}
+
+Engine::~Engine() {
+    world.destroyAll();
+}
+
+void Engine::addPhaseWork(Phase phase, std::function<void()> work) {
+    phaseWork[static_cast<size_t>(phase)].push_back(std::move(work));
+}
+
+void Engine::runPhase(Phase phase) {
+    for (auto& work : phaseWork[static_cast<size_t>(phase)]) work();
+}
+
+// The order of one frame:
+//   1. the clock advances; a pending scene switch happens
+//   2. before-first-frame calls (onStart) of components not yet started
+//   3. zero or more physics steps, each: per-step calls, the simulation and
+//      its trigger calls; the frame duration reads as the fixed step here
+//   4. web requests that ended are published; input: this frame's keys
+//      and touches
+//   5. the AR framework's update, which raises its events
+//   6. per-frame calls (onFrame)
+//   7. routines whose wait is over
+//   8. UI toolkit tweens, animation, particles, audio
+//   9. late calls (onLateFrame)
+//  10. rendering
+//  11. immediate-mode GUI passes (onGui)
+//  12. routines waiting for the end of the frame
+//  13. objects and components destroyed during the frame go
+void Engine::frame() {
+    double duration = clock_->nextFrameDuration();
+    ++time.frameCount;
+    time.frameDuration = static_cast<float>(duration);
+    time.time += duration;
+    time.realtimeSinceStartup = clock_->realTime();
+    time.smoothDeltaTime = time.frameCount == 0
+                               ? time.frameDuration
+                               : time.smoothDeltaTime + 0.2f * (time.frameDuration - time.smoothDeltaTime);
+    scenes.currentFrame = time.frameCount;
+
+    scenes.applyPending(time.frameCount);
+    world.runStart();
+
+    // Steps are counted, not summed, so that a whole number of frames of the
+    // step length runs exactly that many steps.
+    constexpr double tolerance = 1e-9;
+    while ((fixedSteps + 1) * static_cast<double>(time.fixedDeltaTime) <= time.time + tolerance) {
+        ++fixedSteps;
+        time.fixedTime = fixedSteps * static_cast<double>(time.fixedDeltaTime);
+        time.inFixedStep = true;
+        world.runFixedStep();
+        runPhase(Phase::PhysicsStep);
+        time.inFixedStep = false;
+    }
+
+    web.update();
+    input.beginFrame();
+    runPhase(Phase::Tracking);
+    world.runFrame();
+    routines.resumeFramePass();
+    runPhase(Phase::Animation);
+    world.runLateFrame();
+    runPhase(Phase::Render);
+    world.runGui();
+    routines.resumeEndOfFramePass();
+    world.flushDestroyed();
+}
+
+void Engine::shutdown() {
+    if (shutDown) return;
+    shutDown = true;
+    world.runAppQuit();
+    world.destroyAll();
+}
+
+bool Engine::sendMessage(GameObject& object, std::string_view name, const MessageArgument& argument) {
+    bool handled = false;
+    // Handlers may add components; those are not part of this message.
+    const size_t known = object.components().size();
+    for (size_t i = 0; i < known && i < object.components().size(); ++i) {
+        Component& component = *object.components()[i];
+        auto handler = component.type().handlers.find(name);
+        if (handler == component.type().handlers.end()) continue;
+        handled = true;
+        world.guarded(component, [&] { handler->second(component, argument); });
+    }
+    if (!handled)
+        log.error("message \"" + std::string(name) + "\" has no receiver on \"" + object.path() + "\"");
+    return handled;
+}
+
+}  // namespace bookar

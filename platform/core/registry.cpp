@@ -1,0 +1,22 @@
+#include "platform/core/registry.h"
+
+namespace bookar {
+
+const FieldOf<Component>* ComponentType::field(std::string_view fieldName) const {
+    for (const auto& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const ComponentType* Registry::find(std::string_view typeName) const {
+    auto found = byName.find(typeName);
+    return found == byName.end() ? nullptr : found->second.get();
+}
+
+std::vector<std::string> Registry::names() const {
+    std::vector<std::string> result;
+    for (const auto& [name, type] : byName) result.push_back(name);
+    return result;
+}
+
+}  // namespace bookar

@@ -1,0 +1,116 @@
+#pragma once
+// The registry of component types. Each type describes itself once, in its
+// own file, through a static `describe` function:
+//
+//   void loadScene::describe(TypeBuilder<loadScene>& type) {
+//       type.name("loadScene").field("sceneToLoad", &loadScene::sceneToLoad);
+//   }
+//
+// Scene files and by-name calls (handlers, messages, routines) go through
+// the registry only.
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
+#include "platform/core/routine.h"
+
+namespace bookar {
+
+class GameObject;
+
+// The optional argument of a handler called by name.
+using MessageArgument = std::variant<std::monostate, bool, int32_t, float, std::string, GameObject*>;
+
+struct ComponentType {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    uint32_t hooks = 0;
+    std::vector<FieldOf<Component>> fields;
+    std::map<std::string, std::function<void(Component&, const MessageArgument&)>, std::less<>> handlers;
+    std::map<std::string, std::function<Routine(Component&)>, std::less<>> routines;
+
+    const FieldOf<Component>* field(std::string_view fieldName) const;
+};
+
+template <class T>
+class TypeBuilder : public FieldList<T, Component> {
+public:
+    explicit TypeBuilder(ComponentType& type) : FieldList<T, Component>(type.fields), type(type) {}
+
+    TypeBuilder& name(std::string typeName) {
+        type.name = std::move(typeName);
+        return *this;
+    }
+    template <class F, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    TypeBuilder& field(std::string fieldName, F Owner::*member) {
+        FieldList<T, Component>::field(std::move(fieldName), member);
+        return *this;
+    }
+    TypeBuilder& handler(std::string handlerName, void (T::*method)()) {
+        type.handlers[std::move(handlerName)] = [method](Component& c, const MessageArgument&) {
+            (static_cast<T&>(c).*method)();
+        };
+        return *this;
+    }
+    template <class A>
+    TypeBuilder& handler(std::string handlerName, void (T::*method)(A)) {
+        using Value = std::decay_t<A>;
+        type.handlers[handlerName] = [method, handlerName](Component& c, const MessageArgument& argument) {
+            const Value* value = std::get_if<Value>(&argument);
+            if (!value) throw std::invalid_argument("handler " + handlerName + " called with the wrong kind of argument");
+            (static_cast<T&>(c).*method)(*value);
+        };
+        return *this;
+    }
+    TypeBuilder& routine(std::string routineName, Routine (T::*method)()) {
+        type.routines[std::move(routineName)] = [method](Component& c) {
+            return (static_cast<T&>(c).*method)();
+        };
+        return *this;
+    }
+
+private:
+    ComponentType& type;
+};
+
+class Registry {
+public:
+    // Registers T (once; later calls return the same type).
+    template <class T>
+    const ComponentType& add();
+    const ComponentType* find(std::string_view typeName) const;
+    std::vector<std::string> names() const;
+
+private:
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
+    std::unordered_map<std::type_index, const ComponentType*> byType;
+};
+
+template <class T>
+const ComponentType& Registry::add() {
+    auto known = byType.find(typeid(T));
+    if (known != byType.end()) return *known->second;
+    auto type = std::make_unique<ComponentType>();
+    type->create = [] { return std::make_unique<T>(); };
+    type->hooks = hooksOverriddenBy<T>();
+    TypeBuilder<T> builder(*type);
+    T::describe(builder);
+    if (type->name.empty()) throw std::logic_error("a component type describes itself without a name");
+    if (byName.count(type->name)) throw std::logic_error("two component types named " + type->name);
+    const ComponentType& added = *type;
+    byType.emplace(typeid(T), &added);
+    byName.emplace(type->name, std::move(type));
+    return added;
+}
+
+}  // namespace bookar

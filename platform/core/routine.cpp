@@ -1,0 +1,220 @@
+#include "platform/core/routine.h"
+
+#include <algorithm>
+
+namespace bookar {
+
+namespace {
+// Waits are float seconds and game time is a sum of frame durations; a
+// microsecond of slack absorbs both roundings, so a wait of exactly N frames
+// ends on the N-th frame.
+constexpr double timeTolerance = 1e-6;
+}  // namespace
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle) handle.destroy();
+        handle = std::exchange(other.handle, {});
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle) handle.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    if (scheduler && owner) scheduler->report(*owner, std::current_exception());
+}
+
+void Routine::promise_type::suspendOn(WaitKind kind) {
+    wait = kind;
+    suspendedInPass = scheduler->pass;
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+    Routine::promise_type& routine = finished.promise();
+    routine.finished = true;
+    routine.scheduler->garbage = true;
+    // Every routine awaiting this one may go on; the first continues at once.
+    std::coroutine_handle<> next = std::noop_coroutine();
+    bool first = true;
+    for (Handle waiter : routine.waiters) {
+        Routine::promise_type& w = waiter.promise();
+        if (w.stopped || w.wait != WaitKind::Routine || w.awaitedRoutine != routine.id) continue;
+        if (first) {
+            w.wait = WaitKind::None;
+            next = waiter;
+            first = false;
+        } else {
+            w.wait = WaitKind::Ready;
+            w.suspendedInPass = 0;
+        }
+    }
+    routine.waiters.clear();
+    return next;
+}
+
+bool Routine::ChildAwaiter::await_suspend(Handle parent) {
+    Routine::promise_type& p = parent.promise();
+    if (!child) return false;
+    RoutineHandle started = p.scheduler->start(*p.owner, Routine(child));
+    Handle running = p.scheduler->find(started.id);
+    if (!running || running.promise().finished || running.promise().stopped) return false;
+    running.promise().waiters.push_back(parent);
+    p.awaitedRoutine = started.id;
+    p.suspendOn(WaitKind::Routine);
+    return true;
+}
+
+void WaitSeconds::await_suspend(Routine::Handle routine) {
+    Routine::promise_type& p = routine.promise();
+    p.until = p.scheduler->now() + seconds;
+    p.suspendOn(WaitKind::Seconds);
+}
+
+void WaitUntil::await_suspend(Routine::Handle routine) {
+    routine.promise().condition = std::move(condition);
+    routine.promise().suspendOn(WaitKind::Condition);
+}
+
+bool WaitRoutine::await_suspend(Routine::Handle routine) {
+    Routine::promise_type& p = routine.promise();
+    Routine::Handle awaited = p.scheduler->find(target.id);
+    if (!awaited || awaited.promise().finished || awaited.promise().stopped) return false;
+    awaited.promise().waiters.push_back(routine);
+    p.awaitedRoutine = target.id;
+    p.suspendOn(WaitKind::Routine);
+    return true;
+}
+
+Routines::Routines(std::function<double()> now,
+                   std::function<void(Component&, std::exception_ptr)> report)
+    : now(std::move(now)), report(std::move(report)) {}
+
+Routines::~Routines() {
+    for (Routine::Handle routine : active) routine.destroy();
+}
+
+RoutineHandle Routines::start(Component& owner, Routine routine, std::string name) {
+    Routine::Handle handle = std::exchange(routine.handle, {});
+    if (!handle) return {};
+    Routine::promise_type& p = handle.promise();
+    p.scheduler = this;
+    p.owner = &owner;
+    p.id = nextId++;
+    p.name = std::move(name);
+    p.suspendedInPass = pass;
+    active.push_back(handle);
+    RoutineHandle started{p.id};
+    handle.resume();
+    return started;
+}
+
+void Routines::stop(Component& owner, std::string_view name) {
+    for (Routine::Handle routine : active) {
+        Routine::promise_type& p = routine.promise();
+        if (p.owner == &owner && p.name == name && !p.name.empty()) p.stopped = garbage = true;
+    }
+}
+
+void Routines::stop(RoutineHandle routine) {
+    if (Routine::Handle handle = find(routine.id)) handle.promise().stopped = garbage = true;
+}
+
+void Routines::stopAll(Component& owner) {
+    for (Routine::Handle routine : active)
+        if (routine.promise().owner == &owner) routine.promise().stopped = garbage = true;
+}
+
+bool Routines::running(RoutineHandle routine) const {
+    Routine::Handle handle = find(routine.id);
+    return handle && !handle.promise().finished && !handle.promise().stopped;
+}
+
+size_t Routines::count() const {
+    return static_cast<size_t>(std::count_if(active.begin(), active.end(), [](Routine::Handle r) {
+        return !r.promise().finished && !r.promise().stopped;
+    }));
+}
+
+Routine::Handle Routines::find(uint32_t id) const {
+    if (id == 0) return {};
+    for (Routine::Handle routine : active)
+        if (routine.promise().id == id) return routine;
+    return {};
+}
+
+bool Routines::due(const Routine::promise_type& p, bool endOfFrame) const {
+    if (p.suspendedInPass >= pass) return false;
+    switch (p.wait) {
+        case WaitKind::Seconds: return !endOfFrame && now() + timeTolerance >= p.until;
+        case WaitKind::NextFrame:
+        case WaitKind::Ready: return !endOfFrame;
+        case WaitKind::EndOfFrame: return endOfFrame;
+        case WaitKind::Condition: return !endOfFrame && p.condition();
+        case WaitKind::None:
+        case WaitKind::Routine: return false;
+    }
+    return false;
+}
+
+void Routines::resumeFramePass() { resumePass(false); }
+void Routines::resumeEndOfFramePass() { resumePass(true); }
+
+void Routines::resumePass(bool endOfFrame) {
+    ++pass;
+    // Routines started during the pass are appended; they already ran to their
+    // first wait, so the walk stops at the routines that were there before.
+    const size_t known = active.size();
+    for (size_t i = 0; i < known; ++i) {
+        Routine::Handle routine = active[i];
+        Routine::promise_type& p = routine.promise();
+        if (p.finished || p.stopped) continue;
+        bool ready;
+        try {
+            ready = due(p, endOfFrame);
+        } catch (...) {
+            // A condition that fails ends its routine like an error inside it.
+            report(*p.owner, std::current_exception());
+            p.stopped = garbage = true;
+            continue;
+        }
+        if (!ready) continue;
+        p.wait = WaitKind::None;
+        p.condition = nullptr;
+        routine.resume();
+    }
+    collect();
+}
+
+void Routines::collect() {
+    if (!garbage) return;
+    garbage = false;
+    auto dead = [](Routine::Handle r) { return r.promise().finished || r.promise().stopped; };
+    // First undo the links between routines, while every frame still exists.
+    for (Routine::Handle routine : active) {
+        if (!dead(routine)) continue;
+        Routine::promise_type& p = routine.promise();
+        if (p.wait == WaitKind::Routine) {
+            if (Routine::Handle awaited = find(p.awaitedRoutine))
+                std::erase(awaited.promise().waiters, routine);
+        }
+        // Whoever waited on a stopped routine goes on rather than wait forever.
+        for (Routine::Handle waiter : p.waiters) {
+            Routine::promise_type& w = waiter.promise();
+            if (w.wait == WaitKind::Routine && w.awaitedRoutine == p.id) {
+                w.wait = WaitKind::Ready;
+                w.suspendedInPass = 0;
+            }
+        }
+        p.waiters.clear();
+    }
+    std::erase_if(active, [&](Routine::Handle routine) {
+        if (!dead(routine)) return false;
+        routine.destroy();
+        return true;
+    });
+}
+
+}  // namespace bookar

@@ -1,0 +1,199 @@
+#include "platform/core/scene_file.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "platform/core/content.h"
+#include "platform/core/fields.h"
+#include "platform/core/world.h"
+
+namespace bookar {
+
+namespace {
+
+class SceneReader : public FieldContext {
+public:
+    SceneReader(World& world, Registry& registry, const ContentIndex& content)
+        : world(world), registry(registry), content(content) {}
+
+    GameObject& object(const std::string& id) override {
+        auto found = byId.find(id);
+        if (found == byId.end()) throw FieldError("no object with id \"" + id + "\" in this scene");
+        return *found->second;
+    }
+
+    std::filesystem::path resource(const std::string& path) override {
+        bool unsafe = path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
+                      path == ".." || path.starts_with("../") || path.find("/../") != std::string::npos ||
+                      path.ends_with("/..");
+        std::optional<std::filesystem::path> file = unsafe ? std::nullopt : content.resource(path);
+        if (!file) throw FieldError("no resource \"" + path + "\" in the content folders");
+        return *file;
+    }
+
+    void read(const Json& scene, const std::string& sceneName) {
+        if (!scene.is_object()) throw FieldError("the file must hold one JSON object");
+        allowOnly(scene, {"scene", "note", "objects"}, "the scene");
+        if (!scene.contains("scene") || !scene["scene"].is_string())
+            throw FieldError("\"scene\" must give the scene's name");
+        if (scene["scene"] != sceneName)
+            throw FieldError("it names the scene \"" + scene["scene"].get<std::string>() +
+                             "\", but its file is indexed as \"" + sceneName + "\"");
+        const Json& objects = scene.value("objects", Json::array());
+        if (!objects.is_array()) throw FieldError("\"objects\" must be an array");
+
+        // First every object and component with its defaults, so that
+        // references in fields can name any object of the scene.
+        for (size_t i = 0; i < objects.size(); ++i) {
+            where = "objects[" + std::to_string(i) + "]";
+            makeObject(objects[i]);
+        }
+        for (size_t i = 0; i < objects.size(); ++i) {
+            where = "objects[" + std::to_string(i) + "]";
+            placeObject(objects[i], *staged[i]);
+        }
+        for (size_t i = 0; i < objects.size(); ++i) {
+            where = "objects[" + std::to_string(i) + "] \"" + staged[i]->name + "\"";
+            readFields(objects[i], *staged[i]);
+        }
+    }
+
+    std::string where;
+    std::vector<GameObject*> staged;
+
+private:
+    static void allowOnly(const Json& value, std::initializer_list<const char*> keys, const std::string& what) {
+        for (const auto& [key, item] : value.items()) {
+            bool known = false;
+            for (const char* allowed : keys) known = known || key == allowed;
+            if (!known) throw FieldError("unknown key \"" + key + "\" in " + what);
+        }
+    }
+
+    template <class T>
+    static T get(const Json& value, const char* key, T fallback) {
+        if (!value.contains(key)) return fallback;
+        T result{};
+        struct NoContext : FieldContext {
+            GameObject& object(const std::string&) override { throw FieldError("no references here"); }
+            std::filesystem::path resource(const std::string&) override { throw FieldError("no resources here"); }
+        } none;
+        try {
+            FieldCodec<T>::read(result, value[key], none);
+        } catch (const FieldError& e) {
+            throw FieldError(std::string(key) + ": " + e.what());
+        }
+        return result;
+    }
+
+    void makeObject(const Json& entry) {
+        if (!entry.is_object()) throw FieldError("an object must be a JSON object");
+        allowOnly(entry, {"id", "name", "tag", "layer", "active", "parent", "transform", "components"},
+                  "an object");
+        if (!entry.contains("name") || !entry["name"].is_string()) throw FieldError("\"name\" must be a text");
+        GameObject& object = world.stageObject(entry["name"].get<std::string>());
+        staged.push_back(&object);
+        object.tag = get<std::string>(entry, "tag", "Untagged");
+        object.layer = get<int32_t>(entry, "layer", 0);
+        if (object.layer < 0 || object.layer > 31) throw FieldError("layer must be 0 to 31");
+        object.setActive(get<bool>(entry, "active", true));
+        if (entry.contains("id")) {
+            std::string id = get<std::string>(entry, "id", "");
+            if (!byId.emplace(id, &object).second) throw FieldError("the id \"" + id + "\" is used twice");
+        }
+        const Json& components = entry.value("components", Json::array());
+        if (!components.is_array()) throw FieldError("\"components\" must be an array");
+        for (size_t c = 0; c < components.size(); ++c) {
+            const Json& component = components[c];
+            std::string place = "components[" + std::to_string(c) + "]";
+            if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
+                throw FieldError(place + " must name its \"type\"");
+            allowOnly(component, {"type", "enabled", "fields"}, place);
+            const ComponentType* type = registry.find(component["type"].get<std::string>());
+            if (!type) throw FieldError(place + ": unknown component type \"" + component["type"].get<std::string>() + "\"");
+            Component& made = world.addComponent(object, *type);
+            made.setEnabled(get<bool>(component, "enabled", true));
+        }
+    }
+
+    void placeObject(const Json& entry, GameObject& object) {
+        if (entry.contains("parent") && !entry["parent"].is_null()) {
+            if (!entry["parent"].is_string()) throw FieldError("\"parent\" must be an object id or null");
+            GameObject& parent = this->object(entry["parent"].get<std::string>());
+            if (!object.transform.setParent(&parent.transform, false))
+                throw FieldError("parent \"" + entry["parent"].get<std::string>() + "\" would make a cycle");
+        }
+        if (!entry.contains("transform")) return;
+        const Json& transform = entry["transform"];
+        if (!transform.is_object()) throw FieldError("\"transform\" must be an object");
+        allowOnly(transform, {"position", "euler", "rotation", "scale"}, "the transform");
+        if (transform.contains("euler") && transform.contains("rotation"))
+            throw FieldError("the transform gives both \"euler\" and \"rotation\"");
+        object.transform.localPosition = get<Vec3>(transform, "position", Vec3(0));
+        object.transform.localScale = get<Vec3>(transform, "scale", Vec3(1));
+        if (transform.contains("euler"))
+            object.transform.localRotation = fromEuler(get<Vec3>(transform, "euler", Vec3(0)));
+        else
+            object.transform.localRotation = glm::normalize(get<Quat>(transform, "rotation", identityRotation()));
+    }
+
+    void readFields(const Json& entry, GameObject& object) {
+        const Json& components = entry.value("components", Json::array());
+        for (size_t c = 0; c < components.size(); ++c) {
+            Component& component = *object.components()[c];
+            const ComponentType& type = component.type();
+            if (!components[c].contains("fields")) continue;
+            const Json& fields = components[c]["fields"];
+            std::string place = "component " + type.name;
+            if (!fields.is_object()) throw FieldError(place + ": \"fields\" must be an object");
+            for (const auto& [name, value] : fields.items()) {
+                const FieldOf<Component>* field = type.field(name);
+                if (!field) throw FieldError(place + ": no field \"" + name + "\"");
+                try {
+                    field->read(component, value, *this);
+                } catch (const FieldError& e) {
+                    throw FieldError(place + " field " + name + ": " + e.what());
+                }
+            }
+        }
+    }
+
+    World& world;
+    Registry& registry;
+    const ContentIndex& content;
+    std::map<std::string, GameObject*> byId;
+};
+
+}  // namespace
+
+std::vector<GameObject*> stageSceneFile(const std::filesystem::path& file, const std::string& sceneName,
+                                        World& world, Registry& registry, const ContentIndex& content) {
+    std::string name = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneFileError("scene file " + name + ": cannot be read");
+    Json scene = Json::parse(in, nullptr, false);
+    if (scene.is_discarded()) {
+        // Parse again to learn where: the non-throwing parse does not say.
+        in.clear();
+        in.seekg(0);
+        try {
+            [[maybe_unused]] Json again = Json::parse(in);
+        } catch (const Json::parse_error& e) {
+            throw SceneFileError("scene file " + name + ": not valid JSON (" + e.what() + ")");
+        }
+        throw SceneFileError("scene file " + name + ": not valid JSON");
+    }
+    SceneReader reader(world, registry, content);
+    try {
+        reader.read(scene, sceneName);
+    } catch (const std::exception& e) {
+        // FieldError says what is wrong; anything else is still the file's fault.
+        world.discardStaged(reader.staged);
+        std::string place = reader.where.empty() ? "" : reader.where + ": ";
+        throw SceneFileError("scene file " + name + ": " + place + e.what());
+    }
+    return reader.staged;
+}
+
+}  // namespace bookar

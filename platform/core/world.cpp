@@ -1,0 +1,309 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/routine.h"
+
+namespace bookar {
+
+World::World(Engine& engine, Registry& registry, Log& log, Routines& routines)
+    : engine_(engine), registry(registry), log(log), routines_(routines) {}
+
+World::~World() = default;
+
+GameObject& World::newObject(std::string name, bool live) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    object->id = slots_.add(object.get());
+    object->live = live;
+    objects.push_back(std::move(object));
+    return *objects.back();
+}
+
+GameObject& World::createObject(std::string name, Transform* parent) {
+    GameObject& object = newObject(std::move(name), true);
+    roots_.push_back(&object);
+    object.activeInHierarchy_ = true;
+    if (parent) object.transform.setParent(parent, false);
+    return object;
+}
+
+GameObject& World::stageObject(std::string name) { return newObject(std::move(name), false); }
+
+Component& World::addComponent(GameObject& object, const ComponentType& type) {
+    std::unique_ptr<Component> made = type.create();
+    Component& component = *made;
+    component.owner = &object;
+    component.type_ = &type;
+    component.hooks = type.hooks;
+    component.id = slots_.add(&component);
+    object.components_.push_back(std::move(made));
+    pendingStart.push_back(&component);
+    if (type.hooks & hook::FixedStep) fixedList.push_back(&component);
+    if (type.hooks & hook::Frame) frameList.push_back(&component);
+    if (type.hooks & hook::LateFrame) lateList.push_back(&component);
+    if (type.hooks & hook::Gui) guiList.push_back(&component);
+    if (type.hooks & hook::AppQuit) quitList.push_back(&component);
+    if (object.live && object.activeInHierarchy_) activate(component);
+    return component;
+}
+
+void World::activate(Component& component) {
+    if (!component.created) {
+        component.created = true;
+        guarded(component, [&] { component.onCreate(); });
+    }
+    // The hook may have added components (activated already), disabled this
+    // one or deactivated the object.
+    if (!component.enableCalled && component.enabled_ && component.owner->activeInHierarchy_ &&
+        !component.destroyed) {
+        component.enableCalled = true;
+        guarded(component, [&] { component.onEnable(); });
+    }
+}
+
+void World::deactivate(Component& component) {
+    if (!component.enableCalled) return;
+    component.enableCalled = false;
+    guarded(component, [&] { component.onDisable(); });
+}
+
+void World::commitStaged(const std::vector<GameObject*>& staged) {
+    for (GameObject* object : staged) {
+        object->live = true;
+        if (!object->transform.parent()) roots_.push_back(object);
+    }
+    // Every object of the scene exists and knows whether it is active before
+    // the first component hears of it.
+    for (GameObject* object : staged) {
+        bool active = true;
+        for (Transform* t = &object->transform; t && active; t = t->parent())
+            active = t->gameObject().activeSelf_;
+        object->activeInHierarchy_ = active;
+    }
+    for (GameObject* object : staged) {
+        if (!object->activeInHierarchy_) continue;
+        for (size_t i = 0; i < object->components_.size(); ++i) activate(*object->components_[i]);
+    }
+}
+
+void World::discardStaged(const std::vector<GameObject*>& staged) {
+    // A load may be replaced from inside a per-frame call or a routine, while
+    // the lists are being walked: staged objects never ran, so they are only
+    // marked here and freed with the frame's other destructions.
+    for (GameObject* object : staged) {
+        object->destroyed = true;
+        for (auto& component : object->components_) component->destroyed = true;
+    }
+    purgeDiscarded = true;
+}
+
+void World::hierarchyChanged(GameObject& object) {
+    if (!object.live) return;
+    Transform* parent = object.transform.parent();
+    auto inRoots = std::find(roots_.begin(), roots_.end(), &object);
+    if (parent && inRoots != roots_.end()) roots_.erase(inRoots);
+    if (!parent && inRoots == roots_.end()) roots_.push_back(&object);
+    updateActivity(object, parent ? parent->gameObject().activeInHierarchy_ : true);
+}
+
+void World::activeChanged(GameObject& object) {
+    if (!object.live) return;
+    Transform* parent = object.transform.parent();
+    updateActivity(object, parent ? parent->gameObject().activeInHierarchy_ : true);
+}
+
+void World::updateActivity(GameObject& object, bool parentActive) {
+    // Set the flags of the whole subtree first, so that hooks see a
+    // consistent hierarchy, then call the hooks in depth-first order.
+    std::vector<GameObject*> changed;
+    std::function<void(GameObject&, bool)> visit = [&](GameObject& o, bool above) {
+        bool active = above && o.activeSelf_ && !o.destroyed;
+        if (active != o.activeInHierarchy_) {
+            o.activeInHierarchy_ = active;
+            changed.push_back(&o);
+        }
+        for (Transform* child : o.transform.children()) visit(child->gameObject(), active);
+    };
+    visit(object, parentActive);
+    for (GameObject* o : changed) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& component = *o->components_[i];
+            if (o->activeInHierarchy_) {
+                activate(component);
+            } else {
+                deactivate(component);
+                routines_.stopAll(component);
+            }
+        }
+    }
+}
+
+void World::enabledChanged(Component& component) {
+    // activate() itself waits for an active (and so live) object.
+    if (!component.enabled_)
+        deactivate(component);
+    else if (component.created)
+        activate(component);
+}
+
+size_t World::rootIndex(const GameObject& object) const {
+    return static_cast<size_t>(std::find(roots_.begin(), roots_.end(), &object) - roots_.begin());
+}
+
+void World::setRootIndex(GameObject& object, size_t index) {
+    std::erase(roots_, &object);
+    index = std::min(index, roots_.size());
+    roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(index), &object);
+}
+
+void World::keepAcrossLoads(GameObject& object) {
+    object.transform.root().gameObject().survivor = true;
+}
+
+GameObject* World::find(std::string_view name) const {
+    GameObject* found = nullptr;
+    forEachObject([&](GameObject& object) {
+        if (!found && object.activeInHierarchy_ && object.name == name) found = &object;
+    });
+    return found;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    forEachObject([&](GameObject& object) {
+        if (!found && object.activeInHierarchy_ && object.tag == tag) found = &object;
+    });
+    return found;
+}
+
+void World::destroy(GameObject& object) { destroyQueue.push_back(&object); }
+
+void World::destroy(Component& component) { destroyComponentQueue.push_back(&component); }
+
+void World::flushDestroyed() {
+    // Hooks called while destroying may destroy more.
+    while (purgeDiscarded || !destroyQueue.empty() || !destroyComponentQueue.empty()) {
+        purgeDiscarded = false;
+        std::vector<GameObject*> objectsNow;
+        std::vector<Component*> componentsNow;
+        objectsNow.swap(destroyQueue);
+        componentsNow.swap(destroyComponentQueue);
+        destroyNow(std::move(objectsNow), std::move(componentsNow));
+    }
+}
+
+void World::destroySceneObjects() {
+    std::vector<GameObject*> doomed;
+    for (GameObject* root : roots_)
+        if (!root->survivor) doomed.push_back(root);
+    destroyNow(std::move(doomed), {});
+}
+
+void World::destroyAll() {
+    destroyNow(roots_, {});
+    flushDestroyed();
+}
+
+void World::collectTree(GameObject& object, std::vector<GameObject*>& out) {
+    out.push_back(&object);
+    for (Transform* child : object.transform.children()) collectTree(child->gameObject(), out);
+}
+
+void World::destroyNow(std::vector<GameObject*> doomedRoots, std::vector<Component*> doomedComponents) {
+    std::vector<GameObject*> doomed;
+    for (GameObject* root : doomedRoots)
+        if (!root->destroyed) collectTree(*root, doomed);
+    std::erase_if(doomedComponents, [](Component* c) { return c->destroyed || c->owner->destroyed; });
+
+    auto endComponent = [&](Component& component) {
+        deactivate(component);
+        if (component.created) guarded(component, [&] { component.onDestroy(); });
+        routines_.stopAll(component);
+    };
+    for (GameObject* object : doomed) object->destroyed = true;
+    for (GameObject* object : doomed)
+        for (size_t i = 0; i < object->components_.size(); ++i) endComponent(*object->components_[i]);
+    for (Component* component : doomedComponents) {
+        endComponent(*component);
+        component->destroyed = true;
+    }
+
+    // Everything marked destroyed (here or by discardStaged) leaves the lists.
+    for (auto& object : objects) {
+        if (!object->destroyed) continue;
+        object->activeInHierarchy_ = false;
+        slots_.remove(object->id);
+        for (auto& component : object->components_) {
+            component->destroyed = true;
+            slots_.remove(component->id);
+        }
+        if (Transform* parent = object->transform.parent(); parent && !parent->gameObject().destroyed)
+            std::erase(parent->children_, &object->transform);
+    }
+    for (Component* component : doomedComponents) slots_.remove(component->id);
+    auto dead = [](Component* c) { return c->destroyed; };
+    for (auto* list : {&pendingStart, &fixedList, &frameList, &lateList, &guiList, &quitList})
+        std::erase_if(*list, dead);
+    std::erase_if(roots_, [](GameObject* o) { return o->destroyed; });
+    // Routine frames go before the components that own them.
+    routines_.collect();
+    for (Component* component : doomedComponents)
+        std::erase_if(component->owner->components_, [&](const auto& c) { return c.get() == component; });
+    std::erase_if(objects, [](const auto& o) { return o->destroyed; });
+}
+
+template <class Hook>
+void World::runList(std::vector<Component*>& list, Hook hook) {
+    const size_t known = list.size();
+    for (size_t i = 0; i < known; ++i) {
+        Component* c = list[i];
+        if (c->started && c->enabled_ && c->owner->activeInHierarchy_)
+            guarded(*c, [&] { (c->*hook)(); });
+    }
+}
+
+void World::runStart() {
+    const size_t known = pendingStart.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < known; ++i) {
+        Component* c = pendingStart[i];
+        if (!c->isActiveAndEnabled()) {
+            pendingStart[kept++] = c;
+            continue;
+        }
+        c->started = true;
+        if (c->hooks & hook::Start) guarded(*c, [&] { c->onStart(); });
+    }
+    // Components added by the calls above sit after `known`; they keep waiting.
+    pendingStart.erase(pendingStart.begin() + static_cast<std::ptrdiff_t>(kept),
+                       pendingStart.begin() + static_cast<std::ptrdiff_t>(known));
+}
+
+void World::runFixedStep() { runList(fixedList, &Component::onFixedStep); }
+void World::runFrame() { runList(frameList, &Component::onFrame); }
+void World::runLateFrame() { runList(lateList, &Component::onLateFrame); }
+void World::runGui() { runList(guiList, &Component::onGui); }
+
+void World::runAppQuit() {
+    const size_t known = quitList.size();
+    for (size_t i = 0; i < known; ++i) {
+        Component* c = quitList[i];
+        if (c->created && c->isActiveAndEnabled()) guarded(*c, [&] { c->onAppQuit(); });
+    }
+}
+
+void World::reportError(Component& component, std::exception_ptr error) {
+    std::string where = "in " + component.type().name + " on \"" + component.gameObject().path() + "\"";
+    try {
+        std::rethrow_exception(error);
+    } catch (const MissingReference& e) {
+        log.error(std::string(e.what()) + ", " + where);
+    } catch (const std::exception& e) {
+        log.error("error " + where + ": " + e.what());
+    } catch (...) {
+        log.error("unknown error " + where);
+    }
+}
+
+}  // namespace bookar

@@ -1,0 +1,135 @@
+#pragma once
+// The objects of the open scenes and the lifecycle of their components.
+// Lists are never changed while they are walked: additions go to the end and
+// are not reached by the walk in progress; destruction is deferred to the end
+// of the frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
+
+namespace bookar {
+
+class Engine;
+class Log;
+class Routines;
+
+class World {
+public:
+    World(Engine& engine, Registry& registry, Log& log, Routines& routines);
+    ~World();
+
+    Engine& engine() const { return engine_; }
+    SlotTable& slots() { return slots_; }
+
+    // Objects made at run time join the active scene at once.
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    template <class T>
+    T& addComponent(GameObject& object) {
+        return static_cast<T&>(addComponent(object, registry.add<T>()));
+    }
+    Component& addComponent(GameObject& object, const ComponentType& type);
+    // Deferred to the end of the frame (with the object's descendants).
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    // Marks the object's root to survive scene loads.
+    void keepAcrossLoads(GameObject& object);
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    // Depth first in child order, roots in order; inactive objects included.
+    template <class Visit>
+    void forEachObject(Visit&& visit) const {
+        for (GameObject* root : roots_) visitTree(*root, visit);
+    }
+    // First active object with that name.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType() const;
+
+    // Scene loading: objects are staged (no lifecycle calls) until committed.
+    GameObject& stageObject(std::string name);
+    void discardStaged(const std::vector<GameObject*>& staged);
+    void commitStaged(const std::vector<GameObject*>& staged);
+    // Destroys every object that does not survive loads, now.
+    void destroySceneObjects();
+    // Destroys everything, survivors included, now.
+    void destroyAll();
+
+    // Loop phases.
+    void runStart();
+    void runFixedStep();
+    void runFrame();
+    void runLateFrame();
+    void runGui();
+    void runAppQuit();
+    void flushDestroyed();
+
+    // Calls `call` for a component; an error thrown out of it is logged and
+    // ends only this call.
+    template <class F>
+    void guarded(Component& component, F&& call) {
+        try {
+            call();
+        } catch (...) {
+            reportError(component, std::current_exception());
+        }
+    }
+    void reportError(Component& component, std::exception_ptr error);
+
+    // Notifications from objects and transforms.
+    void hierarchyChanged(GameObject& object);
+    void activeChanged(GameObject& object);
+    void enabledChanged(Component& component);
+    size_t rootIndex(const GameObject& object) const;
+    void setRootIndex(GameObject& object, size_t index);
+    Routines& routines() { return routines_; }
+
+private:
+    template <class Visit>
+    static void visitTree(GameObject& object, Visit& visit) {
+        visit(object);
+        for (Transform* child : object.transform.children()) visitTree(child->gameObject(), visit);
+    }
+    GameObject& newObject(std::string name, bool live);
+    void updateActivity(GameObject& object, bool parentActive);
+    void activate(Component& component);
+    void deactivate(Component& component);
+    void collectTree(GameObject& object, std::vector<GameObject*>& out);
+    void destroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
+    template <class Hook>
+    void runList(std::vector<Component*>& list, Hook hook);
+
+    Engine& engine_;
+    Registry& registry;
+    Log& log;
+    Routines& routines_;
+    SlotTable slots_;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> pendingStart, fixedList, frameList, lateList, guiList, quitList;
+    std::vector<GameObject*> destroyQueue;
+    std::vector<Component*> destroyComponentQueue;
+    bool purgeDiscarded = false;
+};
+
+template <class T>
+T& GameObject::addComponent() {
+    return world_->addComponent<T>(*this);
+}
+
+template <class T>
+T* World::findObjectOfType() const {
+    T* found = nullptr;
+    forEachObject([&](GameObject& object) {
+        if (!found && object.activeInHierarchy()) found = object.getComponent<T>();
+    });
+    return found;
+}
+
+}  // namespace bookar

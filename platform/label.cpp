@@ -1,9 +1,0 @@
-#include "platform/label.h"
-
-#include "platform/registry.h"
-
-namespace bookar {
-
-void Label::describe(TypeBuilder<Label>& type) { type.name("Label").field("text", &Label::text); }
-
-}  // namespace bookar

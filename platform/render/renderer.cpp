@@ -1,0 +1,29 @@
+#include "platform/render/renderer.h"
+
+#include "platform/core/game_object.h"
+
+namespace bookar {
+
+void Renderer::describe(TypeBuilder<Renderer>& type) {
+    type.name("Renderer").field("material", &Renderer::sharedMaterial);
+}
+
+Material& Renderer::material() {
+    if (!sharedMaterial) throwMissingReference("material");
+    if (!instance || instanceSource != sharedMaterial) {
+        instance = std::make_shared<Material>(*sharedMaterial);
+        instanceSource = sharedMaterial;
+    }
+    return *instance;
+}
+
+const Material* Renderer::drawnMaterial() const {
+    if (instance && instanceSource == sharedMaterial) return instance.get();
+    return sharedMaterial.get();
+}
+
+void setRenderersEnabled(GameObject& root, bool enabled) {
+    for (Renderer* renderer : root.getComponentsInChildren<Renderer>(true)) renderer->setEnabled(enabled);
+}
+
+}  // namespace bookar

@@ -1,0 +1,44 @@
+#pragma once
+// Images in memory (8-bit RGBA rows, top row first) and PNG files.
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/fields.h"
+
+namespace bookar {
+
+class ImageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Image {
+    std::string name;  // the resource's file name without extension
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes
+};
+
+// Both throw ImageError naming the file and what is wrong.
+Image readPng(const std::filesystem::path& file);
+void writePng(const Image& image, const std::filesystem::path& file);
+// Width and height from the PNG's header, without decoding the pixels.
+std::pair<int, int> pngSize(const std::filesystem::path& file);
+
+// An image field names a PNG resource; it is read when the scene loads.
+template <>
+struct FieldCodec<Image> {
+    static void read(Image& out, const Json& value, FieldContext& context) {
+        if (!value.is_string()) throw FieldError("expected the resource path of a PNG image");
+        try {
+            out = readPng(context.resource(value.get<std::string>()));
+        } catch (const ImageError& e) {
+            throw FieldError(e.what());
+        }
+    }
+};
+
+}  // namespace bookar

@@ -1,0 +1,55 @@
+#pragma once
+// Keys and touches as the components read them: one snapshot per frame,
+// taken in the input phase of the frame from what the host fed in.
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace bookar {
+
+// The Android back key reads as Escape.
+enum class Key : uint8_t {
+    Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Count
+};
+std::optional<Key> keyNamed(std::string_view name);  // "escape", "space", "a", ...
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+std::optional<TouchPhase> touchPhaseNamed(std::string_view name);  // "began", ...
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{0, 0};       // pixels
+    Vec2 deltaPosition{0, 0};  // pixels moved since the last frame
+};
+
+class Input {
+public:
+    // Read by components.
+    bool getKey(Key key) const { return held[index(key)]; }          // held this frame
+    bool getKeyDown(Key key) const { return held[index(key)] && !heldBefore[index(key)]; }
+    bool getKeyUp(Key key) const { return !held[index(key)] && heldBefore[index(key)]; }
+    const std::vector<Touch>& touches() const { return current; }
+    int touchCount() const { return static_cast<int>(current.size()); }
+
+    // Fed by the host or a test; takes effect at the next input phase.
+    void setKey(Key key, bool down) { fedKeys[index(key)] = down; }
+    // The touches of the next frame only.
+    void setTouches(std::vector<Touch> touches) { fedTouches = std::move(touches); }
+
+    // The input phase of a frame.
+    void beginFrame();
+
+private:
+    static size_t index(Key key) { return static_cast<size_t>(key); }
+    static constexpr size_t keyCount = static_cast<size_t>(Key::Count);
+    std::array<bool, keyCount> fedKeys{}, held{}, heldBefore{};
+    std::vector<Touch> fedTouches, current;
+};
+
+}  // namespace bookar

@@ -1,0 +1,121 @@
+#include "platform/services/web_request.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include <curl/curl.h>
+
+namespace bookar {
+
+struct Web::Transfer {
+    std::shared_ptr<WebRequest> request;
+    CURL* easy = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+size_t appendBody(char* data, size_t size, size_t count, void* user) {
+    auto* body = static_cast<std::vector<uint8_t>*>(user);
+    body->insert(body->end(), data, data + size * count);
+    return size * count;
+}
+
+// libcurl wants its global set-up once per process, before any handle.
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+}  // namespace
+
+Web::Web() {
+    static CurlGlobal global;
+    multi = curl_multi_init();
+    if (!multi) throw std::runtime_error("web requests: libcurl could not be set up");
+}
+
+Web::~Web() {
+    for (auto& transfer : transfers) {
+        curl_multi_remove_handle(static_cast<CURLM*>(multi), transfer->easy);
+        curl_easy_cleanup(transfer->easy);
+    }
+    curl_multi_cleanup(static_cast<CURLM*>(multi));
+}
+
+std::shared_ptr<const WebRequest> Web::get(std::string url) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = std::make_shared<WebRequest>();
+    WebRequest& request = *transfer->request;
+    request.url_ = std::move(url);
+    transfer->easy = curl_easy_init();
+    CURL* easy = transfer->easy;
+    if (!easy) {
+        request.done = true;
+        request.error_ = "the request could not be set up";
+        return transfer->request;
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, request.url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request.body);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_multi_add_handle(static_cast<CURLM*>(multi), easy);
+    std::shared_ptr<const WebRequest> handed = transfer->request;
+    transfers.push_back(std::move(transfer));
+    return handed;
+}
+
+void Web::update() {
+    if (transfers.empty()) return;
+    int running = 0;
+    curl_multi_perform(static_cast<CURLM*>(multi), &running);
+    harvest();
+}
+
+bool Web::settle(double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!transfers.empty()) {
+        int running = 0;
+        curl_multi_perform(static_cast<CURLM*>(multi), &running);
+        harvest();
+        if (transfers.empty()) break;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        curl_multi_poll(static_cast<CURLM*>(multi), nullptr, 0, 10, nullptr);
+    }
+    return true;
+}
+
+// Publishes ended transfers and drops those whose request nobody holds.
+void Web::harvest() {
+    CURLM* handle = static_cast<CURLM*>(multi);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(handle, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        WebRequest& request = *transfer->request;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &request.status);
+        if (message->data.result != CURLE_OK) {
+            request.error_ = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(message->data.result);
+        } else if (request.status >= 400) {
+            request.error_ = "HTTP status " + std::to_string(request.status);
+        }
+        request.done = true;
+    }
+    std::erase_if(transfers, [handle](const std::unique_ptr<Transfer>& transfer) {
+        if (!transfer->request->done && transfer->request.use_count() > 1) return false;
+        curl_multi_remove_handle(handle, transfer->easy);
+        curl_easy_cleanup(transfer->easy);
+        return true;
+    });
+}
+
+}  // namespace bookar

@@ -1,0 +1,78 @@
+#pragma once
+// Web requests: an HTTP GET (or a file:// read) that runs in the background
+// on libcurl's multi interface and is polled from routines.
+//
+//   std::shared_ptr<const WebRequest> request = engine().web.get(address);
+//   co_await waitForRequest(request);
+//   if (request->error().empty()) use(request->text());
+//
+// A request's state changes only in Web::update, once per frame before the
+// per-frame calls, so within a frame every reader sees the same state.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/routine.h"
+
+namespace bookar {
+
+class WebRequest {
+public:
+    const std::string& url() const { return url_; }
+    // Finished, with an answer or an error.
+    bool isDone() const { return done; }
+    // Empty exactly when the request succeeded (and while it runs). A
+    // refused connection, an unknown host, a time-out or an HTTP status of
+    // 400 or above each give a text saying what went wrong.
+    const std::string& error() const { return error_; }
+    // The body as text and as bytes; an error answer keeps its body too.
+    std::string text() const { return {body.begin(), body.end()}; }
+    const std::vector<uint8_t>& bytes() const { return body; }
+    // The HTTP status; 0 for file:// addresses and when no answer came.
+    long responseCode() const { return status; }
+
+private:
+    friend class Web;
+    std::string url_;
+    bool done = false;
+    std::string error_;
+    std::vector<uint8_t> body;
+    long status = 0;
+};
+
+// The engine's web requests. Transfers progress whenever update or settle
+// runs; a request nobody holds any more is cancelled and cleaned up.
+class Web {
+public:
+    Web();
+    ~Web();
+    Web(const Web&) = delete;
+    Web& operator=(const Web&) = delete;
+
+    std::shared_ptr<const WebRequest> get(std::string url);
+    // Moves transfers on without blocking and publishes those that ended.
+    void update();
+    // Blocks, for at most `seconds` of real time, until no transfer is in
+    // flight, then publishes them as update does; false on running out of
+    // time. For tests and tools that need a request to have finished.
+    bool settle(double seconds);
+    size_t inFlight() const { return transfers.size(); }
+
+    // A transfer that takes longer than this (real time) ends with an error,
+    // so no request hangs forever.
+    long timeoutSeconds = 60;
+
+private:
+    struct Transfer;
+    void harvest();
+    void* multi;  // CURLM
+    std::vector<std::unique_ptr<Transfer>> transfers;
+};
+
+// Until the request is done (at once when it already is).
+inline WaitUntil waitForRequest(std::shared_ptr<const WebRequest> request) {
+    return waitUntil([request = std::move(request)] { return request->isDone(); });
+}
+
+}  // namespace bookar

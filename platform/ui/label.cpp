@@ -1,0 +1,9 @@
+#include "platform/ui/label.h"
+
+#include "platform/core/registry.h"
+
+namespace bookar {
+
+void Label::describe(TypeBuilder<Label>& type) { type.name("Label").field("text", &Label::text); }
+
+}  // namespace bookar
