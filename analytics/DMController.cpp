@@ -1,10 +1,12 @@
 #include "analytics/DMController.h"
 
+#include "platform/core/engine.h"
+
 #include <charconv>
 #include <ctime>
 
-#include "analytics/md5_hex.h"
 #include "analytics/session_request.h"
+#include "common/md5_hex.h"
 #include "platform/services/web_request.h"
 
 namespace bookar {

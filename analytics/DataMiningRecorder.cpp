@@ -1,5 +1,7 @@
 #include "analytics/DataMiningRecorder.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 DataMiningRecorder* DataMiningRecorder::instance = nullptr;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 #include "platform/core/stopwatch.h"
 
 namespace bookar {

@@ -1,5 +1,7 @@
 #include "analytics/analytics_components.h"
 
+#include "platform/core/registry.h"
+
 #include "analytics/DMController.h"
 #include "analytics/DataMiningRecorder.h"
 

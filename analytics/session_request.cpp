@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "analytics/escape_url.h"
-#include "analytics/md5_hex.h"
+#include "common/md5_hex.h"
 
 namespace bookar {
 

@@ -1,5 +1,7 @@
 #include "ar/AugmentedImageSceneLoaderNoSleep.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 void AugmentedImageSceneLoaderNoSleep::describe(TypeBuilder<AugmentedImageSceneLoaderNoSleep>& type) {

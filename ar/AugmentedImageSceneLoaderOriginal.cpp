@@ -1,5 +1,7 @@
 #include "ar/AugmentedImageSceneLoaderOriginal.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 void AugmentedImageSceneLoaderOriginal::describe(TypeBuilder<AugmentedImageSceneLoaderOriginal>& type) {
@@ -21,11 +23,11 @@ void AugmentedImageSceneLoaderOriginal::loadFirstTrackedPage(const ARTrackedImag
         if (image->referenceImageName == sceneName || isLoading) continue;
         if (image->trackingState != TrackingState::Tracking) continue;
         isLoading = true;
-        engine().device.showProgress("", "");
+        engine().dialogs().showProgress("", "");
         // A page without a scene of its name is an inconsistent library: the
         // load is refused with an error line, and the dialog must not stay up
         // over a scene that goes on.
-        if (!engine().scenes.loadInBackground(image->referenceImageName)) engine().device.hideProgress();
+        if (!engine().scenes.loadInBackground(image->referenceImageName)) engine().dialogs().hideProgress();
     }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ar/page_tracking.h"
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -1,5 +1,7 @@
 #include "ar/AugmentedImageTracker.h"
 
+#include "platform/core/engine.h"
+
 #include "ar/MarkerAnchor.h"
 
 namespace bookar {

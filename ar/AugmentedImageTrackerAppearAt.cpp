@@ -1,5 +1,7 @@
 #include "ar/AugmentedImageTrackerAppearAt.h"
 
+#include "platform/core/engine.h"
+
 #include "platform/render/renderer.h"
 
 namespace bookar {

@@ -6,7 +6,7 @@
 
 #include "ar/page_tracking.h"
 #include "platform/ar/session_origin.h"
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -1,5 +1,7 @@
 #include "ar/AugmentedImageTrackerBattle.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 void AugmentedImageTrackerBattle::describe(TypeBuilder<AugmentedImageTrackerBattle>& type) {

@@ -1,5 +1,7 @@
 #include "ar/MarkerAnchor.h"
 
+#include "platform/core/engine.h"
+
 #include <algorithm>
 
 namespace bookar {

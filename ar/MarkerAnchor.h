@@ -3,7 +3,7 @@
 // 2 x the frame duration per frame, the rotation by 45 x, each factor at
 // most 1, so below 45 frames per second the rotation snaps, below 2 the
 // position too.
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -1,5 +1,7 @@
 #include "ar/ResetCamera.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 void ResetCamera::describe(TypeBuilder<ResetCamera>& type) { type.name("ResetCamera"); }
@@ -7,7 +9,7 @@ void ResetCamera::describe(TypeBuilder<ResetCamera>& type) { type.name("ResetCam
 void ResetCamera::onCreate() { ARCamera = engine().findWithTag("MainCamera"); }
 
 void ResetCamera::onStart() {
-    engine().device.hideProgress();
+    engine().dialogs().hideProgress();
     ARCamera->transform.setPosition({0, 0, 0});
     ARCamera->transform.setRotation(identityRotation());
 }

@@ -2,7 +2,7 @@
 // Before a content scene's first frame: closes the loading dialog that the
 // page scene loader left up, and puts the main camera at the origin,
 // unrotated.
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

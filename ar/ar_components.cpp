@@ -1,5 +1,7 @@
 #include "ar/ar_components.h"
 
+#include "platform/core/registry.h"
+
 #include "ar/AugmentedImageSceneLoaderNoSleep.h"
 #include "ar/AugmentedImageSceneLoaderOriginal.h"
 #include "ar/AugmentedImageTracker.h"

@@ -9,6 +9,8 @@
 #include "bench/allocation_counter.h"
 #include "bench/bench_engine.h"
 #include "host/app_components.h"
+#include "platform/ar/ar_source.h"
+#include "platform/ui/tween_position.h"
 
 namespace bookar::bench {
 namespace {
@@ -136,8 +138,8 @@ void BM_TrackedPagesFrameAllocations(benchmark::State& state) {
     Engine engine(std::move(options));
     registerAppComponents(engine.registry);
     engine.scenes.load("Page");
-    engine.ar.report({"Page", TrackingState::Tracking, {0, 0, 0.4f}, angleAxis(20, axis::up)});
-    engine.ar.report({"Other", TrackingState::Limited, {0.1f, 0, 0.5f}, identityRotation()});
+    engine.system<ARSource>().report({"Page", TrackingState::Tracking, {0, 0, 0.4f}, angleAxis(20, axis::up)});
+    engine.system<ARSource>().report({"Other", TrackingState::Limited, {0.1f, 0, 0.5f}, identityRotation()});
     for (int i = 0; i < 100; ++i) engine.frame();
 
     uint64_t counted = 0;

@@ -1,5 +1,7 @@
 #include "country/CountryData.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 void CountryData::describe(TypeBuilder<CountryData>& type) { type.name("CountryData"); }

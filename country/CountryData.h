@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "country/CountryInfo.h"
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -1,5 +1,7 @@
 #include "country/CountryDetection.h"
 
+#include "platform/core/engine.h"
+
 #include "country/geolocation_answer.h"
 
 namespace bookar {
@@ -28,7 +30,7 @@ void CountryDetection::describe(TypeBuilder<CountryDetection>& type) {
 void CountryDetection::onCreate() {
     loadingMessage = "";
     activity = "";
-    engine().device.showProgress("", "");
+    engine().dialogs().showProgress("", "");
     if (!countryData) countryData = getComponent<CountryData>();
     if (autoStart) startRoutine(Locate());
 }

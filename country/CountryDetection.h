@@ -9,9 +9,12 @@
 #include <string>
 
 #include "country/CountryData.h"
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace bookar {
+
+class WebRequest;
 
 class Texture;
 

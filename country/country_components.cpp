@@ -1,5 +1,7 @@
 #include "country/country_components.h"
 
+#include "platform/core/registry.h"
+
 #include "country/CountryData.h"
 #include "country/CountryDetection.h"
 

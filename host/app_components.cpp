@@ -1,5 +1,7 @@
 #include "host/app_components.h"
 
+#include "platform/core/registry.h"
+
 #include "ar/ar_components.h"
 #include "country/country_components.h"
 #include "analytics/analytics_components.h"

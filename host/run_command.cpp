@@ -5,7 +5,7 @@
 #include <fstream>
 #include <thread>
 
-#include "analytics/analytics_secret.h"
+#include "common/analytics_secret.h"
 #include "host/app_components.h"
 #include "host/dump.h"
 #include "host/timeline.h"
@@ -87,7 +87,7 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
         out << (line.level == LogLevel::Info ? "info: " : "error: ") << line.text << '\n';
     };
     DeviceRecordFile record(options.data);
-    engine->device.sink = [&](const std::string& line) {
+    engine->deviceRecord.sink = [&](const std::string& line) {
         out << "device: " << line << '\n';
         record.write(line);
     };

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ar/ar_source.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/value_control.h"
@@ -162,7 +163,7 @@ Apply imagesEvent(const Json& event) {
         reports.push_back(std::move(report));
     }
     return [reports](Engine& engine) {
-        for (const ImageReport& report : reports) engine.ar.report(report);
+        for (const ImageReport& report : reports) engine.system<ARSource>().report(report);
     };
 }
 
@@ -174,7 +175,7 @@ Apply removedEvent(const Json& event) {
     std::vector<std::string> names;
     for (const Json& name : removed) names.push_back(pageName(name));
     return [names](Engine& engine) {
-        for (const std::string& name : names) engine.ar.remove(name);
+        for (const std::string& name : names) engine.system<ARSource>().remove(name);
     };
 }
 

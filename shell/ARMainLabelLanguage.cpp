@@ -1,5 +1,7 @@
 #include "shell/ARMainLabelLanguage.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 void ARMainLabelLanguage::describe(TypeBuilder<ARMainLabelLanguage>& type) {

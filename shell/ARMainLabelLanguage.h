@@ -1,6 +1,6 @@
 #pragma once
 // The AR scene's main label: the same fixed text for every system language.
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 #include "platform/ui/label.h"
 
 namespace bookar {

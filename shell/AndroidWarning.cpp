@@ -1,5 +1,7 @@
 #include "shell/AndroidWarning.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 void AndroidWarning::describe(TypeBuilder<AndroidWarning>& type) {
@@ -13,7 +15,7 @@ void AndroidWarning::onStart() {
     // Any value of any type means the warning was shown before.
     if (engine().settings.hasKey("ARWarning")) return;
     engine().settings.setInt("ARWarning", 1);
-    engine().device.alert(arwarning, arwarningmessage, dismiss);
+    engine().dialogs().alert(arwarning, arwarningmessage, dismiss);
 }
 
 }  // namespace bookar

@@ -4,7 +4,7 @@
 // app while it is up does not bring it back.
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

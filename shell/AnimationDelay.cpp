@@ -1,5 +1,7 @@
 #include "shell/AnimationDelay.h"
 
+#include "platform/core/engine.h"
+
 #include "platform/animation/animation.h"
 
 namespace bookar {

@@ -1,7 +1,7 @@
 #pragma once
 // Starts the object's default animation clip `delay` seconds into its
 // timeline; nothing is postponed.
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -1,5 +1,7 @@
 #include "shell/NativeLoader_Cleaner.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 void NativeLoader_Cleaner::describe(TypeBuilder<NativeLoader_Cleaner>& type) {

@@ -1,6 +1,6 @@
 #pragma once
 // Relay that always goes to "mainLoader".
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -1,5 +1,7 @@
 #include "shell/NoDestroy.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 void NoDestroy::describe(TypeBuilder<NoDestroy>& type) { type.name("NoDestroy"); }

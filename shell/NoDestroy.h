@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its object (with its root and everything under it) alive across all
 // later scene loads.
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -1,5 +1,7 @@
 #include "shell/SceneRelay.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 void SceneRelay::onStart() { engine().scenes.load(AndroidScene); }

@@ -4,7 +4,7 @@
 // are the names the scenes give it.
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

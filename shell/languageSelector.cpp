@@ -1,5 +1,7 @@
 #include "shell/languageSelector.h"
 
+#include "platform/core/engine.h"
+
 #include <array>
 #include <stdexcept>
 #include <string_view>

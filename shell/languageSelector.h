@@ -5,7 +5,7 @@
 // language has a row of its own earlier in the table.
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 #include "platform/ui/sprite.h"
 
 namespace bookar {

@@ -1,5 +1,7 @@
 #include "shell/loadScene.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 void loadScene::describe(TypeBuilder<loadScene>& type) {

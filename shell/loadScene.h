@@ -2,7 +2,7 @@
 // Boot relay: loads the next scene in the background before its first frame.
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

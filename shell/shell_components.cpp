@@ -1,5 +1,7 @@
 #include "shell/shell_components.h"
 
+#include "platform/core/registry.h"
+
 #include "shell/ARMainLabelLanguage.h"
 #include "shell/AndroidWarning.h"
 #include "shell/AnimationDelay.h"

@@ -1,5 +1,7 @@
 #include "shell/velmoraloader.h"
 
+#include "platform/core/engine.h"
+
 #include "shell/languageSelector.h"
 #include "shell/websiteSelection.h"
 
@@ -55,7 +57,7 @@ void velmoraloader::describe(TypeBuilder<velmoraloader>& type) {
 
 void velmoraloader::onStart() {
     // A scene before the menu may have left it up.
-    engine().device.hideProgress();
+    engine().dialogs().hideProgress();
     www = engine().web.get(connectivityProbeUrl);
     languageSelector& texts = *Ref<languageSelector>(languageSelection->getComponent<languageSelector>());
     pageSaved = texts.pageSaved;
@@ -116,24 +118,24 @@ Routine velmoraloader::checkConnections() {
     while (true) {
         co_await waitForRequest(www);
         if (www->error().empty()) break;
-        engine().device.alert(error, internetError, dismiss);
+        engine().dialogs().alert(error, internetError, dismiss);
         co_await waitSeconds(2);
         // A fresh probe, so that a connection that has come back is noticed.
         www = engine().web.get(connectivityProbeUrl);
     }
     if (localWebsite)
-        engine().device.openUrl(*localWebsite);
+        engine().browser().openUrl(*localWebsite);
     else
-        engine().device.showWebView(fallbackShopUrl);
+        engine().browser().showWebView(fallbackShopUrl);
 }
 
 Routine velmoraloader::saveMarkerPages() {
-    engine().device.showProgress("", "");
+    engine().dialogs().showProgress("", "");
     // Saves are not checked: the alert follows whatever the gallery did.
-    for (const Image& page : markerFiles) engine().device.saveToGallery(galleryAlbum, page);
-    engine().device.hideProgress();
+    for (const Image& page : markerFiles) engine().gallery().save(galleryAlbum, page);
+    engine().dialogs().hideProgress();
     co_await waitSeconds(0.3f);
-    engine().device.alert(pageSaved, samplePage, dismiss);
+    engine().dialogs().alert(pageSaved, samplePage, dismiss);
 }
 
 }  // namespace bookar

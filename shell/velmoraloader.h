@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 #include "platform/services/image.h"
 #include "platform/ui/tween_position.h"
 
 namespace bookar {
+
+class WebRequest;
 
 class velmoraloader : public Component {
 public:

@@ -1,5 +1,7 @@
 #include "shell/websiteSelection.h"
 
+#include "platform/core/engine.h"
+
 #include <string_view>
 
 namespace bookar {

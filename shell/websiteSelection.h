@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -1,5 +1,7 @@
 #include "solar/solarSystemController.h"
 
+#include "platform/core/engine.h"
+
 #include <array>
 #include <span>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"

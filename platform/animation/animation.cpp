@@ -22,13 +22,13 @@ void Animation::onCreate() {
 }
 
 void Animation::onEnable() {
-    engine().animations.add(*this);
+    engine().system<AnimationSystem>().add(*this);
     if (playAutomatically && !isPlaying()) play();
 }
 
-void Animation::onDisable() { engine().animations.remove(*this); }
+void Animation::onDisable() { engine().system<AnimationSystem>().remove(*this); }
 
-void Animation::onDestroy() { engine().animations.remove(*this); }
+void Animation::onDestroy() { engine().system<AnimationSystem>().remove(*this); }
 
 AnimationState* Animation::state(std::string_view clipName) {
     for (AnimationState& s : states)

@@ -7,7 +7,6 @@
 
 #include "platform/core/advancing.h"
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
 
 namespace bookar {
 

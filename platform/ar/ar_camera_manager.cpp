@@ -6,9 +6,9 @@ namespace bookar {
 
 void ARCameraManager::describe(TypeBuilder<ARCameraManager>& type) { type.name("ARCameraManager"); }
 
-void ARCameraManager::onEnable() { engine().ar.join(*this); }
+void ARCameraManager::onEnable() { engine().system<ARSource>().join(*this); }
 
-void ARCameraManager::onDisable() { engine().ar.leave(*this); }
+void ARCameraManager::onDisable() { engine().system<ARSource>().leave(*this); }
 
 void ARCameraManager::update(const ARSource& source) {
     frame.lightEstimation = source.lightEstimate;

@@ -4,6 +4,7 @@
 
 #include "platform/ar/ar_camera_manager.h"
 #include "platform/ar/tracked_image_manager.h"
+#include "platform/services/app.h"
 
 namespace bookar {
 
@@ -34,6 +35,10 @@ void ARSource::updateAll(std::vector<Ref<M>>& managers) {
     const size_t known = managers.size();
     for (size_t i = 0; i < known; ++i)
         if (M* manager = managers[i].get()) manager->update(*this);
+}
+
+void ARSource::run(Phase) {
+    if (!app.editor) update();
 }
 
 void ARSource::update() {

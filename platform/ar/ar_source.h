@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ar/tracked_image.h"
+#include "platform/core/system.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 
@@ -35,8 +36,12 @@ struct ARLightEstimationData {
     std::optional<Color> colorCorrection;
 };
 
-class ARSource {
+struct App;
+
+class ARSource : public System {
 public:
+    explicit ARSource(const App& app) : app(app) {}
+
     // A report replaces an earlier one of the same name and keeps its place
     // in the order of reports.
     void report(ImageReport image);
@@ -49,6 +54,8 @@ public:
 
     // The framework's update, once per frame in the tracking phase: every
     // enabled tracked-image manager and camera manager raises its events.
+    // Development mode tracks nothing.
+    void run(Phase) override;
     void update();
 
     // Managers take part while they are enabled.
@@ -60,6 +67,7 @@ public:
 private:
     template <class M>
     void updateAll(std::vector<Ref<M>>& managers);
+    const App& app;
     std::vector<ImageReport> images_;
     std::vector<Ref<ARTrackedImageManager>> imageManagers;
     std::vector<Ref<ARCameraManager>> cameraManagers;

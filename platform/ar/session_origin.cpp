@@ -1,5 +1,7 @@
 #include "platform/ar/session_origin.h"
 
+#include "platform/core/engine.h"
+
 #include "platform/core/game_object.h"
 
 namespace bookar {

@@ -4,7 +4,6 @@
 // looks that much smaller.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/core/registry.h"
 
 namespace bookar {
 

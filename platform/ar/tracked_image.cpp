@@ -1,5 +1,7 @@
 #include "platform/ar/tracked_image.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 void ARTrackedImage::describe(TypeBuilder<ARTrackedImage>& type) {

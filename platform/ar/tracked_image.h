@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
 
 namespace bookar {
 

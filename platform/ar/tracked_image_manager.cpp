@@ -24,9 +24,9 @@ void ARTrackedImageManager::onCreate() {
     }
 }
 
-void ARTrackedImageManager::onEnable() { engine().ar.join(*this); }
+void ARTrackedImageManager::onEnable() { engine().system<ARSource>().join(*this); }
 
-void ARTrackedImageManager::onDisable() { engine().ar.leave(*this); }
+void ARTrackedImageManager::onDisable() { engine().system<ARSource>().leave(*this); }
 
 ARTrackedImage& ARTrackedImageManager::track(const std::string& name) {
     GameObject& object = engine().createObject("Tracked Image " + name, &transform());

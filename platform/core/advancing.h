@@ -1,15 +1,21 @@
 #pragma once
 // The components of one kind that move on with the frame's time (animations,
-// tweens), advanced once per frame in the engine's animation phase.
+// tweens): a system that advances them once per frame in the animation phase.
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
+#include "platform/core/system.h"
+#include "platform/core/time.h"
+
 namespace bookar {
 
 template <class T>
-class Advancing {
+class Advancing : public System {
 public:
+    explicit Advancing(const Time& time) : time(time) {}
+    void run(Phase) override { advance(time.frameDuration); }
+
     void add(T& item) {
         if (std::find(items.begin(), items.end(), &item) == items.end()) items.push_back(&item);
     }
@@ -24,6 +30,7 @@ public:
     }
 
 private:
+    const Time& time;
     std::vector<T*> items;
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/fields_fwd.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
@@ -30,6 +31,7 @@ enum : uint32_t {
 
 class Component {
 public:
+    using ReferenceBase = Component;
     static constexpr const char* referenceKind = "component";
     virtual ~Component() = default;
     Component() = default;

@@ -1,6 +1,10 @@
 #include "platform/core/engine.h"
 
-#include "platform/platform_components.h"
+#include <atomic>
+#include <stdexcept>
+
+#include "platform/registration.h"
+#include "platform/services/desktop_services.h"
 
 namespace bookar {
 
@@ -12,28 +16,38 @@ Engine::Engine(EngineOptions options)
       content(std::move(options.contentFolders)),
       scenes(world, registry, content, log),
       settings(options.dataFolder, [this](const std::string& problem) { log.error(problem); }),
+      services(std::move(options.services)),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<ExactClock>()),
       dataFolder_(std::move(options.dataFolder)) {
-    device.dataFolder = dataFolder_;
+    if (!services.dialogs) services.dialogs = std::make_unique<DesktopDialogs>(deviceRecord);
+    if (!services.browser) services.browser = std::make_unique<DesktopBrowser>(deviceRecord);
+    if (!services.gallery) services.gallery = std::make_unique<DesktopGallery>(deviceRecord, dataFolder_);
     registerPlatformComponents(registry);
-    addPhaseWork(Phase::Tracking, [this] {
-        if (!app.editor) ar.update();
-    });
-    // UI tweens move before animations, as the toolkit runs before the animator.
-    addPhaseWork(Phase::Animation, [this] { tweens.advance(time.frameDuration); });
-    addPhaseWork(Phase::Animation, [this] { animations.advance(time.frameDuration); });
+    addPlatformSystems(*this);
 }
 
 Engine::~Engine() {
     world.destroyAll();
 }
 
-void Engine::addPhaseWork(Phase phase, std::function<void()> work) {
-    phaseWork[static_cast<size_t>(phase)].push_back(std::move(work));
+size_t system_detail::nextSlot() {
+    static std::atomic<size_t> count = 0;
+    return count++;
 }
 
+System& Engine::addSystem(std::unique_ptr<System> system, size_t slot, std::initializer_list<Phase> phases) {
+    if (findSystem(slot)) throw std::logic_error("a second system of one type");
+    if (systemsBySlot.size() <= slot) systemsBySlot.resize(slot + 1, nullptr);
+    systemsBySlot[slot] = system.get();
+    for (Phase phase : phases) systemsByPhase[static_cast<size_t>(phase)].push_back(system.get());
+    systems.push_back(std::move(system));
+    return *systems.back();
+}
+
+void Engine::throwNoSystem() { throw std::logic_error("the engine has no system of that type"); }
+
 void Engine::runPhase(Phase phase) {
-    for (auto& work : phaseWork[static_cast<size_t>(phase)]) work();
+    for (System* system : systemsByPhase[static_cast<size_t>(phase)]) system->run(phase);
 }
 
 // The order of one frame:
@@ -43,15 +57,17 @@ void Engine::runPhase(Phase phase) {
 //      its trigger calls; the frame duration reads as the fixed step here
 //   4. web requests that ended are published; input: this frame's keys
 //      and touches
-//   5. the AR framework's update, which raises its events
+//   5. tracking: the AR framework's update, which raises its events
 //   6. per-frame calls (onFrame)
 //   7. routines whose wait is over
 //   8. UI toolkit tweens, animation, particles, audio
 //   9. late calls (onLateFrame)
 //  10. rendering
-//  11. immediate-mode GUI passes (onGui)
-//  12. routines waiting for the end of the frame
+//  11. the GUI systems' pass begins; immediate-mode GUI passes (onGui)
+//  12. routines waiting for the end of the frame; the systems' end of frame
 //  13. objects and components destroyed during the frame go
+// Systems work at the phases of steps 3, 5, 8, 10, 11 and 12, in the order
+// they were added.
 void Engine::frame() {
     double duration = clock_->nextFrameDuration();
     ++time.frameCount;
@@ -86,8 +102,10 @@ void Engine::frame() {
     runPhase(Phase::Animation);
     world.runLateFrame();
     runPhase(Phase::Render);
+    runPhase(Phase::Gui);
     world.runGui();
     routines.resumeEndOfFramePass();
+    runPhase(Phase::EndOfFrame);
     world.flushDestroyed();
 }
 

@@ -3,27 +3,26 @@
 // services components reach through `engine()`.
 #include <array>
 #include <filesystem>
-#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/animation/animation.h"
-#include "platform/ar/ar_source.h"
-#include "platform/services/app.h"
 #include "platform/core/content.h"
-#include "platform/services/device.h"
-#include "platform/services/input.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
 #include "platform/core/scenes.h"
-#include "platform/services/settings.h"
+#include "platform/core/system.h"
 #include "platform/core/time.h"
-#include "platform/ui/tween_position.h"
-#include "platform/services/web_request.h"
 #include "platform/core/world.h"
+#include "platform/services/app.h"
+#include "platform/services/device_record.h"
+#include "platform/services/input.h"
+#include "platform/services/services.h"
+#include "platform/services/settings.h"
+#include "platform/services/web_request.h"
 
 namespace bookar {
 
@@ -32,11 +31,8 @@ struct EngineOptions {
     std::filesystem::path dataFolder;  // holds the stored settings
     std::unique_ptr<Clock> clock;      // an ExactClock at 60 frames per second when empty
     App app;
+    Services services;  // the desktop implementation of each one left empty
 };
-
-// Points in the frame where engine subsystems (physics, tracking, animation,
-// rendering) do their work.
-enum class Phase { PhysicsStep, Tracking, Animation, Render, Count };
 
 class Engine {
 public:
@@ -50,17 +46,18 @@ public:
     Time time;
     App app;
     Input input;
-    Device device;
+    DeviceRecord deviceRecord;  // what the desktop services showed or did
     Registry registry;
     Routines routines;
     World world;
     ContentIndex content;
     Scenes scenes;
     Settings settings;
-    Tweens tweens;
-    AnimationSystem animations;
     Web web;
-    ARSource ar;  // what AR tracking sees; no tracking in development mode
+
+    Dialogs& dialogs() { return *services.dialogs; }
+    Browser& browser() { return *services.browser; }
+    Gallery& gallery() { return *services.gallery; }
 
     // Runs one whole frame.
     void frame();
@@ -69,7 +66,14 @@ public:
 
     Clock& clock() { return *clock_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
-    void addPhaseWork(Phase phase, std::function<void()> work);
+
+    // Adds a system that runs at the given phases, after the systems added
+    // before it. One of each type.
+    template <class S>
+    S& addSystem(std::unique_ptr<S> system, std::initializer_list<Phase> phases);
+    // The system of that type; throws std::logic_error when there is none.
+    template <class S>
+    S& system() const;
 
     // Conveniences over the world.
     GameObject& createObject(std::string name, Transform* parent = nullptr) {
@@ -87,11 +91,30 @@ public:
 
 private:
     void runPhase(Phase phase);
+    System& addSystem(std::unique_ptr<System> system, size_t slot, std::initializer_list<Phase> phases);
+    System* findSystem(size_t slot) const { return slot < systemsBySlot.size() ? systemsBySlot[slot] : nullptr; }
+    [[noreturn]] static void throwNoSystem();
+
+    Services services;
     std::unique_ptr<Clock> clock_;
     std::filesystem::path dataFolder_;
-    std::array<std::vector<std::function<void()>>, static_cast<size_t>(Phase::Count)> phaseWork;
+    std::vector<std::unique_ptr<System>> systems;
+    std::vector<System*> systemsBySlot;
+    std::array<std::vector<System*>, static_cast<size_t>(Phase::Count)> systemsByPhase;
     int64_t fixedSteps = 0;
     bool shutDown = false;
 };
+
+template <class S>
+S& Engine::addSystem(std::unique_ptr<S> system, std::initializer_list<Phase> phases) {
+    return static_cast<S&>(addSystem(std::move(system), system_detail::slotOf<S>(), phases));
+}
+
+template <class S>
+S& Engine::system() const {
+    System* found = findSystem(system_detail::slotOf<S>());
+    if (!found) throwNoSystem();
+    return static_cast<S&>(*found);
+}
 
 }  // namespace bookar

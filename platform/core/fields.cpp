@@ -1,18 +1,86 @@
 #include "platform/core/fields.h"
 
 #include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 namespace bookar::fields_detail {
 
-float number(const Json& value) {
+void read(bool& out, const Json& value) {
+    if (!value.is_boolean()) throw FieldError("expected true or false");
+    out = value.get<bool>();
+}
+
+void read(int32_t& out, const Json& value) {
+    if (!value.is_number_integer()) throw FieldError("expected a whole number");
+    bool fits = value.is_number_unsigned()
+                    ? value.get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()}
+                    : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                          value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    if (!fits) throw FieldError("number out of the 32-bit range");
+    out = static_cast<int32_t>(value.get<int64_t>());
+}
+
+void read(float& out, const Json& value) {
     if (!value.is_number()) throw FieldError("expected a number");
     double number = value.get<double>();
     if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
         throw FieldError("number out of the 32-bit float range");
-    return static_cast<float>(number);
+    out = static_cast<float>(number);
+}
+
+void read(std::string& out, const Json& value) {
+    if (!value.is_string()) throw FieldError("expected a text");
+    out = value.get<std::string>();
+}
+
+void read(ResourcePath& out, const Json& value, FieldContext& context) {
+    if (value.is_null()) {
+        out = {};
+        return;
+    }
+    if (!value.is_string()) throw FieldError("expected a resource path");
+    out.path = value.get<std::string>();
+    out.file = context.resource(out.path);
+}
+
+size_t numbers(float* out, size_t count, size_t minimum, const Json& value) {
+    if (!value.is_array() || value.size() < minimum || value.size() > count)
+        throw FieldError("expected an array of " + std::to_string(count) + " numbers");
+    for (size_t i = 0; i < value.size(); ++i) read(out[i], value[i]);
+    return value.size();
+}
+
+size_t arraySize(const Json& value) {
+    if (!value.is_array()) throw FieldError("expected an array");
+    return value.size();
+}
+
+const Json& element(const Json& value, size_t index) { return value[index]; }
+
+size_t enumIndex(const Json& value, const std::string_view* names, size_t count) {
+    if (value.is_string()) {
+        const std::string& name = value.get_ref<const std::string&>();
+        for (size_t i = 0; i < count; ++i)
+            if (name == names[i]) return i;
+    }
+    std::string expected;
+    for (size_t i = 0; i < count; ++i) expected += (i == 0 ? "" : ", ") + std::string(names[i]);
+    throw FieldError("expected one of: " + expected);
+}
+
+void forEachMember(const Json& value, const std::function<void(const std::string&, const Json&)>& read) {
+    if (!value.is_object()) throw FieldError("expected a record (an object with named fields)");
+    for (const auto& [key, member] : value.items()) read(key, member);
+}
+
+std::filesystem::path resourceFile(const Json& value, FieldContext& context, const char* expected) {
+    if (!value.is_string()) throw FieldError(std::string("expected ") + expected);
+    return context.resource(value.get<std::string>());
 }
 
 GameObject* objectReference(const Json& value, FieldContext& context, std::string* componentName) {

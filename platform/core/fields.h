@@ -8,27 +8,31 @@
 // Color (r, g, b[, a]), Rect (x, y, width, height), enums with EnumNames,
 // std::vector of any of these, plain records with a static `describe`,
 // Ref<GameObject>, Ref<SomeComponent> and ResourcePath.
+//
+// Only the JSON library's declarations are included here: the readers that
+// look into a value are out of line in fields.cpp, so that the many files
+// that describe a type do not compile the whole library.
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/fields_fwd.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/core/resource_path.h"
 
 namespace bookar {
 
 using Json = nlohmann::json;
 
-class Component;
 class GameObject;
 
 class FieldError : public std::runtime_error {
@@ -45,19 +49,6 @@ public:
     // The file of a resource path inside the content folders; throws FieldError if none.
     virtual std::filesystem::path resource(const std::string& path) = 0;
 };
-
-// A resource named by its path inside the content folders, e.g.
-// "resources/Textures/earth.png".
-struct ResourcePath {
-    std::string path;
-    std::filesystem::path file;  // where it was found; empty when unset
-    bool empty() const { return path.empty(); }
-};
-
-// Specialise with `static constexpr std::array names{...}` (in declared order)
-// to store an enum by name.
-template <class E>
-struct EnumNames;
 
 template <class Target>
 struct FieldOf {
@@ -88,62 +79,50 @@ private:
 
 // Records: plain classes with public fields and
 //   static void describe(RecordBuilder<R>& record) { record.field("name", &R::name); }
-template <class R>
-using RecordBuilder = FieldList<R, R>;
 
+// The readers that look into a value, for the codecs below.
 namespace fields_detail {
-float number(const Json& value);
-template <size_t N>
-std::array<float, N> numbers(const Json& value, size_t minimum = N) {
-    if (!value.is_array() || value.size() < minimum || value.size() > N)
-        throw FieldError("expected an array of " + std::to_string(N) + " numbers");
-    std::array<float, N> result{};
-    for (size_t i = 0; i < value.size(); ++i) result[i] = number(value[i]);
-    return result;
-}
+void read(bool& out, const Json& value);
+void read(int32_t& out, const Json& value);
+void read(float& out, const Json& value);
+void read(std::string& out, const Json& value);
+void read(ResourcePath& out, const Json& value, FieldContext& context);
+// Reads between `minimum` and `count` numbers into `out`; returns how many.
+size_t numbers(float* out, size_t count, size_t minimum, const Json& value);
+// The elements of an array; throws FieldError when the value is not one.
+size_t arraySize(const Json& value);
+const Json& element(const Json& value, size_t index);
+// The index of the value's name among `names`, or a FieldError listing them.
+size_t enumIndex(const Json& value, const std::string_view* names, size_t count);
+// Calls `read` for each key and value of an object; throws FieldError when
+// the value is not one.
+void forEachMember(const Json& value, const std::function<void(const std::string&, const Json&)>& read);
+// The file of a resource path value; `expected` names what it must be.
+std::filesystem::path resourceFile(const Json& value, FieldContext& context, const char* expected);
 GameObject* objectReference(const Json& value, FieldContext& context, std::string* componentName);
 Component* componentReference(const Json& value, FieldContext& context,
                               const std::function<bool(Component&)>& matches);
 }  // namespace fields_detail
 
-template <>
-struct FieldCodec<bool> {
-    static void read(bool& out, const Json& value, FieldContext&) {
-        if (!value.is_boolean()) throw FieldError("expected true or false");
-        out = value.get<bool>();
-    }
+template <class T>
+    requires std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, float> ||
+             std::is_same_v<T, std::string>
+struct FieldCodec<T> {
+    static void read(T& out, const Json& value, FieldContext&) { fields_detail::read(out, value); }
 };
 
 template <>
-struct FieldCodec<int32_t> {
-    static void read(int32_t& out, const Json& value, FieldContext&) {
-        if (!value.is_number_integer()) throw FieldError("expected a whole number");
-        bool fits = value.is_number_unsigned()
-                        ? value.get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()}
-                        : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                              value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
-        if (!fits) throw FieldError("number out of the 32-bit range");
-        out = static_cast<int32_t>(value.get<int64_t>());
-    }
-};
-
-template <>
-struct FieldCodec<float> {
-    static void read(float& out, const Json& value, FieldContext&) { out = fields_detail::number(value); }
-};
-
-template <>
-struct FieldCodec<std::string> {
-    static void read(std::string& out, const Json& value, FieldContext&) {
-        if (!value.is_string()) throw FieldError("expected a text");
-        out = value.get<std::string>();
+struct FieldCodec<ResourcePath> {
+    static void read(ResourcePath& out, const Json& value, FieldContext& context) {
+        fields_detail::read(out, value, context);
     }
 };
 
 template <glm::length_t N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     static void read(glm::vec<N, float, glm::defaultp>& out, const Json& value, FieldContext&) {
-        auto n = fields_detail::numbers<N>(value);
+        std::array<float, N> n{};
+        fields_detail::numbers(n.data(), N, N, value);
         for (glm::length_t i = 0; i < N; ++i) out[i] = n[i];
     }
 };
@@ -151,7 +130,8 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
 template <>
 struct FieldCodec<Quat> {
     static void read(Quat& out, const Json& value, FieldContext&) {
-        auto n = fields_detail::numbers<4>(value);
+        std::array<float, 4> n{};
+        fields_detail::numbers(n.data(), 4, 4, value);
         out = Quat(n[3], n[0], n[1], n[2]);
     }
 };
@@ -159,15 +139,17 @@ struct FieldCodec<Quat> {
 template <>
 struct FieldCodec<Color> {
     static void read(Color& out, const Json& value, FieldContext&) {
-        auto n = fields_detail::numbers<4>(value, 3);
-        out = {n[0], n[1], n[2], value.size() == 4 ? n[3] : 1.0f};
+        std::array<float, 4> n{0, 0, 0, 1};
+        fields_detail::numbers(n.data(), 4, 3, value);
+        out = {n[0], n[1], n[2], n[3]};
     }
 };
 
 template <>
 struct FieldCodec<Rect> {
     static void read(Rect& out, const Json& value, FieldContext&) {
-        auto n = fields_detail::numbers<4>(value);
+        std::array<float, 4> n{};
+        fields_detail::numbers(n.data(), 4, 4, value);
         out = {n[0], n[1], n[2], n[3]};
     }
 };
@@ -175,30 +157,23 @@ struct FieldCodec<Rect> {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(E& out, const Json& value, FieldContext&) {
-        std::string expected;
-        if (value.is_string()) {
-            const auto& names = EnumNames<E>::names;
-            for (size_t i = 0; i < names.size(); ++i) {
-                if (value.get<std::string>() == names[i]) {
-                    out = static_cast<E>(i);
-                    return;
-                }
-            }
-        }
-        for (std::string_view name : EnumNames<E>::names)
-            expected += (expected.empty() ? "" : ", ") + std::string(name);
-        throw FieldError("expected one of: " + expected);
+        constexpr auto& names = EnumNames<E>::names;
+        static constexpr auto views = [] {
+            std::array<std::string_view, names.size()> list{};
+            for (size_t i = 0; i < names.size(); ++i) list[i] = names[i];
+            return list;
+        }();
+        out = static_cast<E>(fields_detail::enumIndex(value, views.data(), views.size()));
     }
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void read(std::vector<T>& out, const Json& value, FieldContext& context) {
-        if (!value.is_array()) throw FieldError("expected an array");
-        std::vector<T> result(value.size());
-        for (size_t i = 0; i < value.size(); ++i) {
+        std::vector<T> result(fields_detail::arraySize(value));
+        for (size_t i = 0; i < result.size(); ++i) {
             try {
-                FieldCodec<T>::read(result[i], value[i], context);
+                FieldCodec<T>::read(result[i], fields_detail::element(value, i), context);
             } catch (const FieldError& e) {
                 throw FieldError("[" + std::to_string(i) + "]: " + e.what());
             }
@@ -219,8 +194,7 @@ struct FieldCodec<R, std::void_t<decltype(&R::describe)>> {
         return described;
     }
     static void read(R& out, const Json& value, FieldContext& context) {
-        if (!value.is_object()) throw FieldError("expected a record (an object with named fields)");
-        for (const auto& [key, fieldValue] : value.items()) {
+        fields_detail::forEachMember(value, [&](const std::string& key, const Json& fieldValue) {
             const FieldOf<R>* field = nullptr;
             for (const auto& f : fields())
                 if (f.name == key) field = &f;
@@ -230,20 +204,7 @@ struct FieldCodec<R, std::void_t<decltype(&R::describe)>> {
             } catch (const FieldError& e) {
                 throw FieldError(key + ": " + e.what());
             }
-        }
-    }
-};
-
-template <>
-struct FieldCodec<ResourcePath> {
-    static void read(ResourcePath& out, const Json& value, FieldContext& context) {
-        if (value.is_null()) {
-            out = {};
-            return;
-        }
-        if (!value.is_string()) throw FieldError("expected a resource path");
-        out.path = value.get<std::string>();
-        out.file = context.resource(out.path);
+        });
     }
 };
 

@@ -17,6 +17,7 @@ class World;
 
 class GameObject {
 public:
+    using ReferenceBase = GameObject;
     static constexpr const char* referenceKind = "object";
     GameObject(World& world, std::string name);
     ~GameObject();

@@ -7,7 +7,7 @@ void throwMissingReference(const char* what) {
                            " is not assigned or was destroyed");
 }
 
-SlotTable::Id SlotTable::add(void* target) {
+SlotTable::Id SlotTable::addSlot(void* target) {
     uint32_t index;
     if (freeSlots.empty()) {
         index = static_cast<uint32_t>(slots.size());

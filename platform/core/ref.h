@@ -3,6 +3,10 @@
 // plus the generation the slot had when the reference was taken; destroying
 // the target bumps the generation, so a stale reference is detected instead
 // of dereferenced.
+//
+// A slot holds its target as the GameObject or the Component it is, and a
+// reference casts from that base to its own type. A component type whose
+// Component part is not its first base then still gets its own address.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -20,14 +24,19 @@ public:
 
 [[noreturn]] void throwMissingReference(const char* what);
 
+class Component;
+class GameObject;
+
 class SlotTable {
 public:
     struct Id {
         uint32_t index = 0;
         uint32_t generation = 0;  // 0: no target
     };
-    Id add(void* target);
+    Id add(GameObject* target) { return addSlot(target); }
+    Id add(Component* target) { return addSlot(target); }
     void remove(Id id);
+    // The GameObject* or Component* stored under the id, as void*.
     void* get(Id id) const {
         if (id.generation == 0 || id.index >= slots.size()) return nullptr;
         const Slot& slot = slots[id.index];
@@ -39,12 +48,14 @@ private:
         void* target = nullptr;
         uint32_t generation = 1;
     };
+    Id addSlot(void* target);
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
 };
 
-// T is GameObject or a component type; T must offer `slotTable()` and
-// `slotId()` (every object and component does).
+// T is GameObject or a component type; T must offer `slotTable()`,
+// `slotId()` and `ReferenceBase`, the class its slot stores (every object and
+// component does).
 template <class T>
 class Ref {
 public:
@@ -58,7 +69,10 @@ public:
     Ref(const SlotTable* table, SlotTable::Id id) : table(table), id(id) {}
 
     // The target, or nullptr when empty or destroyed.
-    T* get() const { return table ? static_cast<T*>(table->get(id)) : nullptr; }
+    T* get() const {
+        using Base = typename T::ReferenceBase;
+        return table ? static_cast<T*>(static_cast<Base*>(table->get(id))) : nullptr;
+    }
     // The target; throws MissingReference when empty or destroyed.
     T& operator*() const { return *checked(); }
     T* operator->() const { return checked(); }

@@ -1,5 +1,7 @@
 #include "platform/core/scene_file.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <map>
 #include <set>
@@ -9,6 +11,13 @@
 #include "platform/core/world.h"
 
 namespace bookar {
+
+// The scene reader's way into the world's staging.
+class SceneStaging {
+public:
+    static GameObject& stage(World& world, std::string name) { return world.stageObject(std::move(name)); }
+    static void discard(World& world, const std::vector<GameObject*>& staged) { world.discardStaged(staged); }
+};
 
 namespace {
 
@@ -92,7 +101,7 @@ private:
         allowOnly(entry, {"id", "name", "tag", "layer", "active", "parent", "transform", "components"},
                   "an object");
         if (!entry.contains("name") || !entry["name"].is_string()) throw FieldError("\"name\" must be a text");
-        GameObject& object = world.stageObject(entry["name"].get<std::string>());
+        GameObject& object = SceneStaging::stage(world, entry["name"].get<std::string>());
         staged.push_back(&object);
         object.tag = get<std::string>(entry, "tag", "Untagged");
         object.layer = get<int32_t>(entry, "layer", 0);
@@ -189,7 +198,7 @@ std::vector<GameObject*> stageSceneFile(const std::filesystem::path& file, const
         reader.read(scene, sceneName);
     } catch (const std::exception& e) {
         // FieldError says what is wrong; anything else is still the file's fault.
-        world.discardStaged(reader.staged);
+        SceneStaging::discard(world, reader.staged);
         std::string place = reader.where.empty() ? "" : reader.where + ": ";
         throw SceneFileError("scene file " + name + ": " + place + e.what());
     }

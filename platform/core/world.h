@@ -25,7 +25,6 @@ public:
     ~World();
 
     Engine& engine() const { return engine_; }
-    SlotTable& slots() { return slots_; }
 
     // Objects made at run time join the active scene at once.
     GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -52,6 +51,27 @@ public:
     template <class T>
     T* findObjectOfType() const;
 
+    // Calls `call` for a component; an error thrown out of it is logged and
+    // ends only this call.
+    template <class F>
+    void guarded(Component& component, F&& call) {
+        try {
+            call();
+        } catch (...) {
+            reportError(component, std::current_exception());
+        }
+    }
+    void reportError(Component& component, std::exception_ptr error);
+
+private:
+    // The engine core drives the world; nothing else stages, notifies or runs it.
+    friend class Component;
+    friend class Engine;
+    friend class GameObject;
+    friend class SceneStaging;
+    friend class Scenes;
+    friend class Transform;
+
     // Scene loading: objects are staged (no lifecycle calls) until committed.
     GameObject& stageObject(std::string name);
     void discardStaged(const std::vector<GameObject*>& staged);
@@ -70,27 +90,15 @@ public:
     void runAppQuit();
     void flushDestroyed();
 
-    // Calls `call` for a component; an error thrown out of it is logged and
-    // ends only this call.
-    template <class F>
-    void guarded(Component& component, F&& call) {
-        try {
-            call();
-        } catch (...) {
-            reportError(component, std::current_exception());
-        }
-    }
-    void reportError(Component& component, std::exception_ptr error);
-
-    // Notifications from objects and transforms.
+    // Notifications from objects, components and transforms.
     void hierarchyChanged(GameObject& object);
     void activeChanged(GameObject& object);
     void enabledChanged(Component& component);
     size_t rootIndex(const GameObject& object) const;
     void setRootIndex(GameObject& object, size_t index);
+    SlotTable& slots() { return slots_; }
     Routines& routines() { return routines_; }
 
-private:
     template <class Visit>
     static void visitTree(GameObject& object, Visit& visit) {
         visit(object);

@@ -1,7 +1,6 @@
 #pragma once
 // A camera draws the renderers on the layers of its culling mask.
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
 #include "platform/render/layer_mask.h"
 
 namespace bookar {

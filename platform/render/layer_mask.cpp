@@ -1,5 +1,7 @@
 #include "platform/render/layer_mask.h"
 
+#include <nlohmann/json.hpp>
+
 namespace bookar {
 
 void FieldCodec<LayerMask>::read(LayerMask& out, const Json& value, FieldContext&) {

@@ -1,5 +1,7 @@
 #include "platform/render/light.h"
 
+#include "platform/core/engine.h"
+
 namespace bookar {
 
 void Light::describe(TypeBuilder<Light>& type) {

@@ -2,7 +2,6 @@
 // A scene light: its intensity and colour, and the layers it lights.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/core/registry.h"
 #include "platform/render/layer_mask.h"
 
 namespace bookar {

@@ -5,7 +5,6 @@
 // (`sharedMaterial`, author-set as "material"). `material()` gives the
 // renderer a copy of its own, so a change to it shows on this renderer only.
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
 #include "platform/render/material.h"
 
 namespace bookar {

@@ -1,5 +1,7 @@
 #include "platform/render/texture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <png.h>
 
 #include "platform/core/content.h"

@@ -32,9 +32,9 @@ std::pair<int, int> pngSize(const std::filesystem::path& file);
 template <>
 struct FieldCodec<Image> {
     static void read(Image& out, const Json& value, FieldContext& context) {
-        if (!value.is_string()) throw FieldError("expected the resource path of a PNG image");
+        std::filesystem::path file = fields_detail::resourceFile(value, context, "the resource path of a PNG image");
         try {
-            out = readPng(context.resource(value.get<std::string>()));
+            out = readPng(file);
         } catch (const ImageError& e) {
             throw FieldError(e.what());
         }

@@ -1,5 +1,7 @@
 #include "platform/ui/atlas.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <set>
 #include <tuple>

@@ -50,9 +50,9 @@ public:
 template <>
 struct FieldCodec<std::shared_ptr<const Atlas>> {
     static void read(std::shared_ptr<const Atlas>& out, const Json& value, FieldContext& context) {
-        if (!value.is_string()) throw FieldError("expected the resource path of an atlas");
+        std::filesystem::path file = fields_detail::resourceFile(value, context, "the resource path of an atlas");
         try {
-            out = std::make_shared<const Atlas>(Atlas::load(context.resource(value.get<std::string>())));
+            out = std::make_shared<const Atlas>(Atlas::load(file));
         } catch (const AtlasError& e) {
             throw FieldError(e.what());
         }

@@ -5,7 +5,6 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include "platform/core/registry.h"
 
 namespace bookar {
 

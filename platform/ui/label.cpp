@@ -1,5 +1,7 @@
 #include "platform/ui/label.h"
 
+#include "platform/core/engine.h"
+
 #include "platform/core/registry.h"
 
 namespace bookar {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
 
 namespace bookar {
 

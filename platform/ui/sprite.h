@@ -5,7 +5,6 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/core/registry.h"
 #include "platform/ui/atlas.h"
 
 namespace bookar {

@@ -35,12 +35,12 @@ void TweenPosition::begin() {
 
 void TweenPosition::onEnable() {
     begin();
-    engine().tweens.add(*this);
+    engine().system<Tweens>().add(*this);
 }
 
-void TweenPosition::onDisable() { engine().tweens.remove(*this); }
+void TweenPosition::onDisable() { engine().system<Tweens>().remove(*this); }
 
-void TweenPosition::onDestroy() { engine().tweens.remove(*this); }
+void TweenPosition::onDestroy() { engine().system<Tweens>().remove(*this); }
 
 void TweenPosition::advance(float seconds) {
     elapsed += seconds;

@@ -15,7 +15,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "analytics/analytics_secret.h"
+#include "common/analytics_secret.h"
 #include "server/collector/collector.h"
 
 namespace {
@@ -46,29 +46,24 @@ int serve(const std::filesystem::path& database, const std::string& host, int po
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    try {
-        SessionStore store(database);
-        Collector server(store, std::move(secret), [](const std::string& line) { std::cout << line << std::endl; });
-        const int bound = server.bind(host, port);
-        std::cout << "collector: listening on http://" << host << ":" << bound << Collector::path << std::endl;
-        std::atomic<bool> serving = true;
-        std::thread stopper([&] {
-            int received = 0;
-            sigwait(&signals, &received);
-            // stop() only reaches a server that is already listening.
-            while (serving && !server.isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            server.stop();
-        });
-        server.run();
-        // Also when it ended by itself: the stopper must not wait for a signal.
-        serving = false;
-        pthread_kill(stopper.native_handle(), SIGTERM);
-        stopper.join();
-        std::cout << "collector: stopped" << std::endl;
-    } catch (const std::exception& e) {
-        std::cerr << "bookar-collector: " << e.what() << '\n';
-        return 1;
-    }
+    SessionStore store(database);
+    Collector server(store, std::move(secret), [](const std::string& line) { std::cout << line << std::endl; });
+    const int bound = server.bind(host, port);
+    std::cout << "collector: listening on http://" << host << ":" << bound << Collector::path << std::endl;
+    std::atomic<bool> serving = true;
+    std::thread stopper([&] {
+        int received = 0;
+        sigwait(&signals, &received);
+        // stop() only reaches a server that is already listening.
+        while (serving && !server.isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        server.stop();
+    });
+    server.run();
+    // Also when it ended by itself: the stopper must not wait for a signal.
+    serving = false;
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    std::cout << "collector: stopped" << std::endl;
     return 0;
 }
 
@@ -77,22 +72,15 @@ int totals(const std::filesystem::path& database) {
         std::cerr << "bookar-collector: no database at " << database.string() << '\n';
         return 1;
     }
-    try {
-        SessionStore store(database);
-        std::cout << "marker\tcountry\trequests\topenings\tseconds\tshares\n";
-        for (const MarkerTotals& row : store.totals())
-            std::cout << row.marker << '\t' << row.country << '\t' << row.requests << '\t' << row.openings << '\t'
-                      << row.seconds << '\t' << row.shares << '\n';
-    } catch (const StoreError& e) {
-        std::cerr << "bookar-collector: " << e.what() << '\n';
-        return 1;
-    }
+    SessionStore store(database);
+    std::cout << "marker\tcountry\trequests\topenings\tseconds\tshares\n";
+    for (const MarkerTotals& row : store.totals())
+        std::cout << row.marker << '\t' << row.country << '\t' << row.requests << '\t' << row.openings << '\t'
+                  << row.seconds << '\t' << row.shares << '\n';
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CLI::App app{"bookar-collector: receives and checks the app's signed analytics totals"};
     app.require_subcommand(1);
 
@@ -122,4 +110,17 @@ int main(int argc, char** argv) {
     }
     if (*serveCommand) return serve(database, host, port, secretFile);
     return totals(totalsDatabase);
+}
+
+}  // namespace
+
+// Whatever fails in a command (the database, the port) ends the program with
+// one line on standard error and exit code 1, never an abort.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "bookar-collector: " << e.what() << '\n';
+        return 1;
+    }
 }

@@ -5,7 +5,7 @@
 #include <array>
 #include <charconv>
 
-#include "analytics/md5_hex.h"
+#include "common/md5_hex.h"
 #include "server/collector/query_parameters.h"
 
 namespace bookar::collector {

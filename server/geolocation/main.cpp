@@ -9,7 +9,9 @@
 
 #include "server/geolocation/geolocation_service.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     CLI::App app{"bookar-geolocation: answers GET /json.gp on 127.0.0.1 from a table of places"};
     std::string tableFile;
     int port = 8765;
@@ -31,19 +33,27 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    bookar::geolocation::Service service(bookar::geolocation::readTable(tableFile));
+    service.onAnswer = [](const std::string& address, int status) {
+        std::cout << "answered " << address << ": " << status << std::endl;
+    };
+    service.start(port);
+    std::cout << "listening on " << service.url() << std::endl;
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    service.stop();
+    return 0;
+}
+
+}  // namespace
+
+// Whatever fails (the table, the port) ends the program with one line on
+// standard error and exit code 1, never an abort.
+int main(int argc, char** argv) {
     try {
-        bookar::geolocation::Service service(bookar::geolocation::readTable(tableFile));
-        service.onAnswer = [](const std::string& address, int status) {
-            std::cout << "answered " << address << ": " << status << std::endl;
-        };
-        service.start(port);
-        std::cout << "listening on " << service.url() << std::endl;
-        int received = 0;
-        sigwait(&stopSignals, &received);
-        service.stop();
+        return run(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "bookar-geolocation: " << e.what() << "\n";
         return 1;
     }
-    return 0;
 }

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "analytics/analytics_secret.h"
 #include "analytics/upload_fixture.h"
+#include "common/analytics_secret.h"
 #include "host/run_command.h"
 #include "support/running_collector.h"
 

@@ -4,6 +4,7 @@
 // reports of pages, stepped frame by frame.
 #include <string>
 
+#include "platform/ar/ar_source.h"
 #include "platform/ar/tracked_image_manager.h"
 #include "support/engine_fixture.h"
 
@@ -34,7 +35,7 @@ protected:
     }
     void report(const std::string& name, TrackingState state, Vec3 position = {0, 0, 0},
                 Quat rotation = identityRotation()) {
-        engine->ar.report({name, state, position, rotation});
+        engine->system<ARSource>().report({name, state, position, rotation});
     }
     Transform& at(std::string_view name) {
         GameObject* object = engine->find(name);

@@ -183,11 +183,11 @@ TEST_F(ResetCameraTest, ClosesTheLoadingDialogAndPutsTheCameraAtTheOriginBeforeT
     writeScene("Content", "[" + arRig(R"({"position": [1, 2, 3], "euler": [10, 20, 30]})") + R"(,
         {"name": "Setup", "components": [{"type": "ResetCamera"}]}])");
     start();
-    engine->device.showProgress("", "");
+    engine->dialogs().showProgress("", "");
     ASSERT_TRUE(engine->scenes.load("Content"));
     frames(1);
-    EXPECT_FALSE(engine->device.progressShown);
-    EXPECT_EQ(engine->device.lines.back(), "progress hidden");
+    EXPECT_FALSE(engine->dialogs().progressShown());
+    EXPECT_EQ(engine->deviceRecord.lines.back(), "progress hidden");
     expectNear(at("Camera").position(), {0, 0, 0});
     expectSameTurn(at("Camera").rotation(), identityRotation());
 }

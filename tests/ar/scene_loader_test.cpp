@@ -44,14 +44,14 @@ TEST_F(SceneLoaderTest, LoadsTheSceneOfTheFirstFullyTrackedPageOnce) {
             SCOPED_TRACE(std::string(loader) + ": " + c.title);
             loadWith(c.scene, loader);
             std::vector<int64_t> progressFrames;
-            engine->device.sink = [&](const std::string& line) {
+            engine->deviceRecord.sink = [&](const std::string& line) {
                 if (line == R"(progress "" "")") progressFrames.push_back(engine->time.frameCount);
             };
             for (size_t i = 0; i < c.frames.size(); ++i) {
                 for (auto [name, state] : c.frames[i]) report(name, state);
                 frames(1);
                 if (i == 0)
-                    for (const char* lost : c.removedAfterFirst) engine->ar.remove(lost);
+                    for (const char* lost : c.removedAfterFirst) engine->system<ARSource>().remove(lost);
             }
             frames(engine->scenes.backgroundFrames + 1);
 
@@ -90,7 +90,7 @@ TEST_F(SceneLoaderTest, APageWithoutASceneTakesTheDialogDownAndLoadsNothingMore)
     frames(2);
     report("Page", tracking);
     frames(3 + engine->scenes.backgroundFrames);
-    EXPECT_EQ(engine->device.lines, (std::vector<std::string>{R"(progress "" "")", "progress hidden"}));
+    EXPECT_EQ(engine->deviceRecord.lines, (std::vector<std::string>{R"(progress "" "")", "progress hidden"}));
     EXPECT_EQ(engine->log.errors(), std::vector<std::string>{"cannot load scene \"Lost\": no scene of that name"});
     EXPECT_EQ(engine->scenes.activeName(), "Hub");
 }

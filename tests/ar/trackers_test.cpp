@@ -38,7 +38,7 @@ protected:
             if (step.name)
                 report(step.name, step.state, onPage, pageTurn);
             else
-                engine->ar.remove("Page");
+                engine->system<ARSource>().remove("Page");
             frames(1);
         }
     }
@@ -125,7 +125,7 @@ TEST_F(TrackersTest, AppearAtShowsTheContentFromTheFirstFullTrackingOn) {
         expectNear(content.transform.position(), unmoved);
         expectSameTurn(at("Child").rotation(), engine->find("Tracked Image Page")->transform.rotation());
     }
-    engine->ar.remove("Page");
+    engine->system<ARSource>().remove("Page");
     frames(2);
     EXPECT_EQ(shown(), std::vector<bool>(3, true)) << "losing the page hides nothing";
 }

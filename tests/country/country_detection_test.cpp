@@ -106,8 +106,8 @@ protected:
 
 TEST_F(CountryDetectionTest, FirstRunAsksTheServiceStoresTheCountryAndMovesOnAfterOneSecond) {
     startCountryScene();
-    EXPECT_TRUE(engine->device.progressShown);
-    EXPECT_EQ(engine->device.lines.front(), R"(progress "" "")");
+    EXPECT_TRUE(engine->dialogs().progressShown());
+    EXPECT_EQ(engine->deviceRecord.lines.front(), R"(progress "" "")");
     EXPECT_FALSE(detection().done);
 
     double doneAt = runUntilDone();

@@ -1,6 +1,7 @@
 // The input timeline, loaded from a file and fed to a real engine frame by
 // frame the way the run command feeds it.
 #include "host/timeline.h"
+#include "platform/ar/ar_source.h"
 
 #include "support/engine_fixture.h"
 
@@ -104,7 +105,7 @@ TEST_F(TimelineTest, TrackedPagesStayReportedWithTheirLastPoseUntilRemoved) {
         timeline.apply(frame, *engine);
         engine->frame();
         std::string now;
-        for (const ImageReport& image : engine->ar.images())
+        for (const ImageReport& image : engine->system<ARSource>().images())
             now += image.name + "/" + std::to_string(static_cast<int>(image.state)) + "@" +
                    std::to_string(image.position.z).substr(0, 3) + " ";
         seen.push_back(now);
@@ -114,8 +115,8 @@ TEST_F(TimelineTest, TrackedPagesStayReportedWithTheirLastPoseUntilRemoved) {
     // A rotation is taken as a turn: normalised.
     Timeline turned = Timeline::load(file(R"([{"frame": 0, "images": [{"name": "Mars", "state": "none", "rotation": [0, 0, 0, 2]}]}])"));
     turned.apply(0, *engine);
-    EXPECT_EQ(engine->ar.find("Mars")->rotation, identityRotation());
-    EXPECT_EQ(engine->ar.find("Mars")->position, Vec3(0, 0, 0));
+    EXPECT_EQ(engine->system<ARSource>().find("Mars")->rotation, identityRotation());
+    EXPECT_EQ(engine->system<ARSource>().find("Mars")->position, Vec3(0, 0, 0));
 }
 
 struct BadTimeline {

@@ -58,7 +58,7 @@ protected:
     }
     ChangesSeen& seen() { return *engine->find("Origin")->getComponent<ChangesSeen>(); }
     void report(const char* name, TrackingState state, Vec3 position = {0, 0, 0}, Quat rotation = identityRotation()) {
-        engine->ar.report({name, state, position, rotation});
+        engine->system<ARSource>().report({name, state, position, rotation});
     }
 };
 
@@ -70,13 +70,13 @@ TEST_F(ARFrameworkTest, PagesAreAddedOnceUpdatedEveryFrameAndRemovedOnce) {
     report("Other", TrackingState::Tracking);
     report("Page", TrackingState::Tracking);  // a new report keeps its place in the order
     frames(1);  // 3
-    engine->ar.remove("Page");
-    engine->ar.remove("Missing");  // never seen: nothing happens
+    engine->system<ARSource>().remove("Page");
+    engine->system<ARSource>().remove("Missing");  // never seen: nothing happens
     frames(1);  // 4
     report("Page", TrackingState::None);  // seen again: new again
     frames(1);  // 5
-    engine->ar.remove("Page");
-    engine->ar.remove("Other");
+    engine->system<ARSource>().remove("Page");
+    engine->system<ARSource>().remove("Other");
     frames(2);  // 6, then 7 without an event
     EXPECT_EQ(seen().lines, (std::vector<std::string>{
                                 "frame 1: added Page | updated | removed",
@@ -257,9 +257,9 @@ TEST_F(ARFrameworkTest, CameraFramesCarryTheLightEstimateEveryFrame) {
         frames_.push_back(frame.lightEstimation);
     });
     frames(1);
-    engine->ar.lightEstimate.averageBrightness = 0.7f;
+    engine->system<ARSource>().lightEstimate.averageBrightness = 0.7f;
     frames(1);
-    engine->ar.lightEstimate.colorCorrection = Color{1, 0.5f, 0.25f, 1};
+    engine->system<ARSource>().lightEstimate.colorCorrection = Color{1, 0.5f, 0.25f, 1};
     frames(1);
     ASSERT_EQ(frames_.size(), 3u);
     EXPECT_FALSE(frames_[0].averageBrightness.has_value());

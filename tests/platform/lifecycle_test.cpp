@@ -85,6 +85,37 @@ TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrame) {
     EXPECT_TRUE(journal().empty());  // only the disabled D and the inactive C are left
 }
 
+// A component whose Component part is not its first base, as types that mix
+// in a library's callback interface are.
+struct Mixin {
+    virtual ~Mixin() = default;
+    double payload[2] = {1, 2};
+};
+class Mixed : public Mixin, public Component {
+public:
+    static void describe(TypeBuilder<Mixed>& type) { type.name("Mixed"); }
+    int value = 7;
+};
+
+TEST_F(EngineTest, AReferenceReachesAComponentBehindAnotherBaseAndNotAfterItsDestruction) {
+    start();
+    Mixed& mixed = engine->createObject("M").addComponent<Mixed>();
+    Ref<Mixed> ref = &mixed;
+    Ref<Component> asComponent = &mixed;
+    ASSERT_NE(static_cast<void*>(&mixed), static_cast<void*>(static_cast<Component*>(&mixed)));
+    EXPECT_EQ(ref.get(), &mixed);
+    EXPECT_EQ(ref->value, 7);
+    EXPECT_EQ(asComponent.get(), static_cast<Component*>(&mixed));
+    engine->destroy(mixed);
+    frames(1);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_THROW(ref->value, MissingReference);
+    // The freed slot is taken again; the old generation still finds nothing.
+    Mixed& next = engine->createObject("N").addComponent<Mixed>();
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(Ref<Mixed>(&next).get(), &next);
+}
+
 TEST_F(LifecycleTest, SceneSwitchEndsTheOldSceneBeforeTheNewOneStarts) {
     frames(1);
     journal().clear();

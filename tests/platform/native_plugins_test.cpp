@@ -1,5 +1,6 @@
 // What the native plug-ins do on the desktop (device record lines, the
 // gallery as real PNG files in the data folder) and text resources.
+#include "platform/services/desktop_services.h"
 #include "platform/services/image.h"
 
 #include "support/engine_fixture.h"
@@ -16,29 +17,30 @@ Image checkerboard(std::string name, int width, int height) {
 class NativePluginsTest : public EngineTest {};
 
 TEST_F(NativePluginsTest, WebViewAndBrowserRecordTheAddressQuoted) {
-    Device& device = start().device;
-    device.showWebView("https://shop.example/a?b=\"c\"");
-    device.openUrl("");
-    EXPECT_EQ(device.lines, (std::vector<std::string>{R"(web view "https://shop.example/a?b=\"c\"")", R"(browser "")"}));
+    Engine& engine = start();
+    engine.browser().showWebView("https://shop.example/a?b=\"c\"");
+    engine.browser().openUrl("");
+    EXPECT_EQ(engine.deviceRecord.lines, (std::vector<std::string>{R"(web view "https://shop.example/a?b=\"c\"")", R"(browser "")"}));
 }
 
 TEST_F(NativePluginsTest, TheGallerySavesARealPngIntoTheAlbumFolder) {
-    Device& device = start().device;
+    Engine& engine = start();
     const Image page = checkerboard("Page 1", 7, 5);
-    EXPECT_TRUE(device.saveToGallery("Tarvolin", page));
-    EXPECT_EQ(device.lines, std::vector<std::string>{R"(gallery "Tarvolin" "Page 1")"});
+    EXPECT_TRUE(engine.gallery().save("Tarvolin", page));
+    EXPECT_EQ(engine.deviceRecord.lines, std::vector<std::string>{R"(gallery "Tarvolin" "Page 1")"});
     Image saved = readPng(data.path / "Tarvolin" / "Page 1.png");
     EXPECT_EQ(saved.width, 7);
     EXPECT_EQ(saved.height, 5);
     EXPECT_EQ(saved.rgba, page.rgba);
 
     // Saving again under the same name replaces the picture.
-    EXPECT_TRUE(device.saveToGallery("Tarvolin", checkerboard("Page 1", 2, 2)));
+    EXPECT_TRUE(engine.gallery().save("Tarvolin", checkerboard("Page 1", 2, 2)));
     EXPECT_EQ(readPng(data.path / "Tarvolin" / "Page 1.png").width, 2);
 }
 
 TEST_F(NativePluginsTest, NamesThatWouldLeaveTheAlbumAreRefused) {
-    Device& device = start().device;
+    Engine& engine = start();
+    std::vector<std::string>& lines = engine.deviceRecord.lines;
     struct Case {
         const char* album;
         const char* image;
@@ -47,10 +49,10 @@ TEST_F(NativePluginsTest, NamesThatWouldLeaveTheAlbumAreRefused) {
                           {"..", "page"},            {"a/../..", "page"}, {"", "page"},     {"Tarvolin", "a\\b"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.album) + " / " + c.image);
-        device.lines.clear();
-        EXPECT_FALSE(device.saveToGallery(c.album, checkerboard(c.image, 2, 2)));
-        ASSERT_EQ(device.lines.size(), 1u);
-        EXPECT_NE(device.lines[0].find(" failed: "), std::string::npos) << device.lines[0];
+        lines.clear();
+        EXPECT_FALSE(engine.gallery().save(c.album, checkerboard(c.image, 2, 2)));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(" failed: "), std::string::npos) << lines[0];
     }
     EXPECT_FALSE(std::filesystem::exists(data.path.parent_path() / "escape.png"));
     EXPECT_FALSE(std::filesystem::exists(data.path / "escape.png"));
@@ -58,15 +60,15 @@ TEST_F(NativePluginsTest, NamesThatWouldLeaveTheAlbumAreRefused) {
 }
 
 TEST_F(NativePluginsTest, AFailedSaveIsRecordedWithItsReason) {
-    Device& device = start().device;
     content.write("blocker", "");
-    device.dataFolder = content.path / "blocker";  // a file where the gallery folder should be
-    EXPECT_FALSE(device.saveToGallery("Tarvolin", checkerboard("p", 2, 2)));
-    EXPECT_FALSE(device.saveToGallery("Tarvolin", Image{"empty", 0, 0, {}}));
-    ASSERT_EQ(device.lines.size(), 2u);
-    EXPECT_TRUE(device.lines[0].starts_with(R"(gallery "Tarvolin" "p" failed: cannot make the album folder)"))
-        << device.lines[0];
-    EXPECT_TRUE(device.lines[1].starts_with(R"(gallery "Tarvolin" "empty" failed: )")) << device.lines[1];
+    DeviceRecord record;
+    DesktopGallery gallery(record, content.path / "blocker");  // a file where the gallery folder should be
+    EXPECT_FALSE(gallery.save("Tarvolin", checkerboard("p", 2, 2)));
+    EXPECT_FALSE(gallery.save("Tarvolin", Image{"empty", 0, 0, {}}));
+    ASSERT_EQ(record.lines.size(), 2u);
+    EXPECT_TRUE(record.lines[0].starts_with(R"(gallery "Tarvolin" "p" failed: cannot make the album folder)"))
+        << record.lines[0];
+    EXPECT_TRUE(record.lines[1].starts_with(R"(gallery "Tarvolin" "empty" failed: )")) << record.lines[1];
 }
 
 TEST(TextResources, AreTakenWholeAndUnchangedByPathWithoutExtension) {

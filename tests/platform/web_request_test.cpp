@@ -6,6 +6,7 @@
 #include "support/engine_fixture.h"
 #include "support/gate.h"
 #include "support/loopback_server.h"
+#include "support/wait_until.h"
 
 namespace bookar::test_support {
 namespace {
@@ -77,7 +78,12 @@ TEST_F(WebTest, OutcomesAreJudgedByTheErrorText) {
 
 TEST_F(WebTest, ARequestNobodyHoldsIsCancelledAndOneThatTakesTooLongFails) {
     auto abandoned = web.get(server.url("/hang"));
-    while (hanging == 0) web.update();
+    waitUntil(
+        [&] {
+            web.update();
+            return hanging > 0;
+        },
+        "the request to reach the server");
     abandoned.reset();
     web.update();
     EXPECT_EQ(web.inFlight(), 0u);

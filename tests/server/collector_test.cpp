@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "analytics/md5_hex.h"
 #include "analytics/session_request.h"
+#include "common/md5_hex.h"
 #include "server/collector/query_parameters.h"
 #include "support/running_collector.h"
 

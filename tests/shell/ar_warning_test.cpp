@@ -30,13 +30,13 @@ TEST_F(ARWarningTest, FreshInstallationShowsItOnceWithTheKeyAlreadyStored) {
     int shown = 0;
     // Read through a connection of its own: the key must already be in the
     // file, so that closing the app while the alert is up keeps it away.
-    engine->device.sink = [&](const std::string&) {
+    engine->deviceRecord.sink = [&](const std::string&) {
         ++shown;
         storedWhenShown = Settings(data.path).get("ARWarning");
     };
     ASSERT_TRUE(engine->scenes.load("ar"));
     frames(3);
-    EXPECT_EQ(engine->device.lines, std::vector<std::string>{expectedAlert});
+    EXPECT_EQ(engine->deviceRecord.lines, std::vector<std::string>{expectedAlert});
     ASSERT_TRUE(storedWhenShown.has_value()) << "the key must be written before the alert goes up";
     EXPECT_EQ(storedWhenShown->type, SettingType::Int);
     EXPECT_EQ(storedWhenShown->intValue, 1);
@@ -51,7 +51,7 @@ TEST_F(ARWarningTest, FreshInstallationShowsItOnceWithTheKeyAlreadyStored) {
     start();
     ASSERT_TRUE(engine->scenes.load("ar"));
     frames(3);
-    EXPECT_TRUE(engine->device.lines.empty());
+    EXPECT_TRUE(engine->deviceRecord.lines.empty());
     EXPECT_EQ(engine->settings.getInt("ARWarning"), 1);
     EXPECT_TRUE(engine->log.errors().empty());
 }
@@ -80,7 +80,7 @@ TEST_F(ARWarningTest, AnyStoredValueKeepsItAwayAndIsLeftAsItWas) {
         start();
         ASSERT_TRUE(engine->scenes.load("ar"));
         frames(3);
-        EXPECT_TRUE(engine->device.lines.empty());
+        EXPECT_TRUE(engine->deviceRecord.lines.empty());
         std::optional<SettingValue> after = engine->settings.get("ARWarning");
         ASSERT_TRUE(after.has_value());
         EXPECT_EQ(after->type, before.value.type);

@@ -2,6 +2,8 @@
 // file loading cleanly on its own.
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "host/run_command.h"
 #include "platform/core/content.h"
 #include "server/geolocation/geolocation_service.h"
@@ -41,7 +43,7 @@ TEST_F(BootChainTest, BootWalksTheChainToTheMenuInOrder) {
     EXPECT_EQ(engine->settings.getString("CountryName"), "United Kingdom");
     EXPECT_TRUE(engine->log.errors().empty());
     // The country screen's progress dialog, which the menu hides.
-    EXPECT_EQ(engine->device.lines, (std::vector<std::string>{R"(progress "" "")", "progress hidden"}));
+    EXPECT_EQ(engine->deviceRecord.lines, (std::vector<std::string>{R"(progress "" "")", "progress hidden"}));
     engine.reset();  // closes its connections, so the service can stop at once
 }
 

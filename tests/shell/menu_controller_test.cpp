@@ -3,6 +3,8 @@
 // the sample pages, and the back key.
 #include "shell/velmoraloader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 
 #include "menu_texts_fixture.h"
@@ -101,7 +103,7 @@ protected:
     }
     void releaseProbe() { probeGate.open(); }
     std::vector<std::string> deviceLinesFrom(size_t first) const {
-        return {engine->device.lines.begin() + static_cast<std::ptrdiff_t>(first), engine->device.lines.end()};
+        return {engine->deviceRecord.lines.begin() + static_cast<std::ptrdiff_t>(first), engine->deviceRecord.lines.end()};
     }
 
     LoopbackServer server;
@@ -201,7 +203,7 @@ TEST_F(MenuControllerTest, PlayLoadsTheARScene1point5SecondsAfterThePress) {
 
 TEST_F(MenuControllerTest, StartHidesTheProgressDialogAndProbesOncePerVisit) {
     openMenu();
-    EXPECT_EQ(engine->device.lines, std::vector<std::string>{"progress hidden"});
+    EXPECT_EQ(engine->deviceRecord.lines, std::vector<std::string>{"progress hidden"});
     settle();
     press("OnBuy");
     press("OnGet");
@@ -234,7 +236,7 @@ TEST_F(MenuControllerTest, BuyOpensTheShopPageTheChooserGaveOrTheFallbackInTheWe
         openMenu({.systemLanguage = c.language}, {.ukSite = c.ukSite}, c.country);
         settle();
         if (c.pressGet) press("OnGet");
-        size_t before = engine->device.lines.size();
+        size_t before = engine->deviceRecord.lines.size();
         press("OnBuy");
         frames(1);
         EXPECT_EQ(deviceLinesFrom(before), std::vector<std::string>{c.line});
@@ -248,7 +250,7 @@ TEST_F(MenuControllerTest, BuyBeforeTheProbeHasAnsweredWaitsForItAndEachPressAct
     press("OnBuy");
     press("OnBuy");
     frames(30);
-    EXPECT_EQ(engine->device.lines, std::vector<std::string>{"progress hidden"});
+    EXPECT_EQ(engine->deviceRecord.lines, std::vector<std::string>{"progress hidden"});
     releaseProbe();
     settle();
     EXPECT_EQ(deviceLinesFrom(1), (std::vector<std::string>{R"(browser "https://uk.example/")",
@@ -261,7 +263,7 @@ TEST_F(MenuControllerTest, AFailedProbeAlertsEveryTwoSecondsWithAFreshProbeUntil
     openMenu({.systemLanguage = "French"});
     settle();
     press("OnGet");
-    size_t before = engine->device.lines.size();
+    size_t before = engine->deviceRecord.lines.size();
     const std::string noConnection =
         R"(alert "Erreur!" "Vérifie que ta connection Internet fonctionne bien." "Fermer")";
     press("OnBuy");
@@ -293,9 +295,9 @@ TEST_F(MenuControllerTest, TrySavesEveryPageThenAlertsThreeTenthsOfASecondLater)
     EXPECT_EQ(readPng(data.path / "Tarvolin/first.png").rgba, page(3, 2, 10).rgba);
     EXPECT_EQ(readPng(data.path / "Tarvolin/second.png").rgba, page(4, 4, 99).rgba);
     frames(14);
-    EXPECT_EQ(engine->device.lines.size(), 5u);
+    EXPECT_EQ(engine->deviceRecord.lines.size(), 5u);
     frames(1);
-    EXPECT_EQ(engine->device.lines.back(),
+    EXPECT_EQ(engine->deviceRecord.lines.back(),
               R"(alert "Page sauvegardée" "La page a été sauvegardée dans ta galerie de photos. Tu peux l’imprimer ou bien la regarder sur ton écran." "Fermer")");
 }
 

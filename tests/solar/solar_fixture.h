@@ -5,8 +5,10 @@
 #include <string>
 
 #include <glm/gtx/norm.hpp>
+#include <nlohmann/json.hpp>
 
 #include "host/run_command.h"
+#include "platform/ar/ar_source.h"
 #include "platform/ui/button.h"
 #include "solar/solarSystemController.h"
 #include "support/engine_fixture.h"
@@ -36,7 +38,7 @@ protected:
         start({.contentFolders = {builtInContent(), content.path}});
         ASSERT_TRUE(engine->scenes.load("SolarSystem"));
         // The page is in view, so the tracker shows the model.
-        engine->ar.report({.name = "SolarSystem", .position = {0, 0, 0.4f}});
+        engine->system<ARSource>().report({.name = "SolarSystem", .position = {0, 0, 0.4f}});
         frames(1);
         controller = engine->find("SolarSystem")->getComponent<solarSystemController>();
         ASSERT_NE(controller, nullptr);

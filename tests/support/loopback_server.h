@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "support/wait_until.h"
+
 namespace bookar::test_support {
 
 class LoopbackServer {
@@ -19,7 +21,7 @@ public:
         if (port <= 0) throw std::runtime_error("loopback server: no port to bind");
         thread = std::thread([this] { http.listen_after_bind(); });
         // stop() only reaches a server that is already listening.
-        while (!http.is_running()) std::this_thread::yield();
+        waitUntil([this] { return http.is_running(); }, "the loopback server to listen");
     }
     ~LoopbackServer() {
         http.stop();

@@ -8,6 +8,7 @@
 #include "server/collector/collector.h"
 #include "server/collector/session_store.h"
 #include "support/temp_folder.h"
+#include "support/wait_until.h"
 
 namespace bookar::test_support {
 
@@ -16,9 +17,9 @@ public:
     explicit RunningCollector(std::string secret)
         : store(folder.path / "sessions.sqlite3"), collector(store, std::move(secret)) {
         port = collector.bind("127.0.0.1", 0);
-        thread = std::thread([this] { collector.run(); });
+        thread = std::jthread([this] { collector.run(); });
         // stop() only reaches a server that is already listening.
-        while (!collector.isRunning()) std::this_thread::yield();
+        waitUntil([this] { return collector.isRunning(); }, "the collector to listen");
     }
     ~RunningCollector() {
         collector.stop();
@@ -35,7 +36,8 @@ public:
     int port = 0;
 
 private:
-    std::thread thread;
+    // Joined also when the constructor gives up waiting and throws.
+    std::jthread thread;
 };
 
 }  // namespace bookar::test_support

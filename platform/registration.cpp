@@ -1,8 +1,10 @@
-#include "platform/platform_components.h"
+#include "platform/registration.h"
 
 #include "platform/animation/animation.h"
+#include "platform/ar/ar_source.h"
 #include "platform/ar/ar_framework_components.h"
 #include "platform/ui/label.h"
+#include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -26,6 +28,13 @@ void registerPlatformComponents(Registry& registry) {
     registry.add<Slider>();
     registry.add<Toggle>();
     registerARFrameworkComponents(registry);
+}
+
+void addPlatformSystems(Engine& engine) {
+    engine.addSystem(std::make_unique<ARSource>(engine.app), {Phase::Tracking});
+    // UI tweens move before animations, as the toolkit runs before the animator.
+    engine.addSystem(std::make_unique<Tweens>(engine.time), {Phase::Animation});
+    engine.addSystem(std::make_unique<AnimationSystem>(engine.time), {Phase::Animation});
 }
 
 }  // namespace bookar

@@ -1,16 +1,12 @@
-#pragma once
-// MD5 (RFC 1321) of a byte string as 32 lower-case hexadecimal digits, on
-// OpenSSL. Header-only so that the collector, which checks the same hash,
-// links no engine code.
+#include "common/md5_hex.h"
+
 #include <openssl/evp.h>
 
 #include <stdexcept>
-#include <string>
-#include <string_view>
 
 namespace bookar {
 
-inline std::string md5Hex(std::string_view bytes) {
+std::string md5Hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1 || length != 16)

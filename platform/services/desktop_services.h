@@ -1,0 +1,49 @@
+#pragma once
+// The platform services on the desktop: what a phone would show is written to
+// the device record; what a desktop can do for real (saving a picture) is done.
+#include <filesystem>
+
+#include "platform/services/browser.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/gallery.h"
+
+namespace bookar {
+
+class DeviceRecord;
+
+class DesktopDialogs : public Dialogs {
+public:
+    explicit DesktopDialogs(DeviceRecord& record) : record(record) {}
+    void alert(std::string_view title, std::string_view message, std::string_view button) override;
+    void showProgress(std::string_view title, std::string_view message) override;
+    void hideProgress() override;
+    bool progressShown() const override { return progressShown_; }
+
+private:
+    DeviceRecord& record;
+    bool progressShown_ = false;
+};
+
+class DesktopBrowser : public Browser {
+public:
+    explicit DesktopBrowser(DeviceRecord& record) : record(record) {}
+    void showWebView(std::string_view url) override;
+    void openUrl(std::string_view url) override;
+
+private:
+    DeviceRecord& record;
+};
+
+// The gallery is a folder: an album is a subfolder and an image the PNG file
+// NAME.png in it. A failed save is recorded with its reason.
+class DesktopGallery : public Gallery {
+public:
+    DesktopGallery(DeviceRecord& record, std::filesystem::path folder) : folder(std::move(folder)), record(record) {}
+    bool save(std::string_view album, const Image& image) override;
+    std::filesystem::path folder;
+
+private:
+    DeviceRecord& record;
+};
+
+}  // namespace bookar
