@@ -40,14 +40,14 @@ void DMController::describe(TypeBuilder<DMController>& type) {
         .routine("StartData", &DMController::StartData);
 }
 
-void DMController::onCreate() { secretKey = engine().app.analyticsSecret; }
+void DMController::onCreate() { secretKey_ = engine().app.analyticsSecret; }
 
 void DMController::onStart() {
     Settings& settings = engine().settings;
-    ipNumber = settings.hasKey("IPADDRESS") ? settings.getString("IPADDRESS") : "UNKNOWN";
-    userDeviceModel = engine().app.deviceModel;
-    date = localTimestamp();
-    countryName = settings.getString("CountryName");
+    ipNumber_ = settings.hasKey("IPADDRESS") ? settings.getString("IPADDRESS") : "UNKNOWN";
+    userDeviceModel_ = engine().app.deviceModel;
+    date_ = localTimestamp();
+    countryName_ = settings.getString("CountryName");
     startRoutine(StartData());
 }
 
@@ -55,7 +55,7 @@ Routine DMController::StartData() {
     Settings& settings = engine().settings;
     if (settings.hasKey("dtmDisabled")) {
         // Switched off on this device: nothing is sent, nothing removed.
-    } else if (secretKey.empty()) {
+    } else if (secretKey_.empty()) {
         engine().log.info("analytics: no secret is configured, so no totals are sent and they stay stored");
     } else {
         for (const std::string& name : imageTargets) {
@@ -66,8 +66,8 @@ Routine DMController::StartData() {
                 timer = settings.getFloat(name + "timer");
             }
             if (timer > 3.0f && counter >= 1) {
-                co_await PostSession(appName, osSystem, countryName, ipNumber, name, timer, counter, userDeviceModel,
-                                     date, settings.getInt(name + "Shared"));
+                co_await PostSession(appName, osSystem_, countryName_, ipNumber_, name, timer, counter, userDeviceModel_,
+                                     date_, settings.getInt(name + "Shared"));
                 engine().log.info("SENDING: " + name + "_" + std::to_string(counter) + "_" + shortestText(timer));
             }
         }
@@ -76,10 +76,10 @@ Routine DMController::StartData() {
     engine().scenes.loadInBackground(mainSceneToLoad);
 }
 
-Routine DMController::PostSession(std::string appName, std::string osSystem, std::string countryName,
+Routine DMController::PostSession(std::string application, std::string osSystem, std::string countryName,
                                   std::string ipNumber, std::string imageTargetName, float timer, int32_t counter,
                                   std::string userDeviceModel, std::string date, int32_t shared) {
-    const SessionValues values{.appName = std::move(appName),
+    const SessionValues values{.appName = std::move(application),
                                .osSystem = std::move(osSystem),
                                .countryName = std::move(countryName),
                                .ipNumber = std::move(ipNumber),
@@ -89,7 +89,7 @@ Routine DMController::PostSession(std::string appName, std::string osSystem, std
                                .userDeviceModel = std::move(userDeviceModel),
                                .date = std::move(date),
                                .shared = shared};
-    std::shared_ptr<const WebRequest> request = engine().web.get(sessionAddress(addScoreURL, values, secretKey));
+    std::shared_ptr<const WebRequest> request = engine().web.get(sessionAddress(addScoreURL, values, secretKey_));
     co_await waitForRequest(request);
     engine().log.info(request->text());
     if (request->error().empty()) {

@@ -24,19 +24,19 @@ public:
     void onStart() override;
 
     Routine StartData();
-    Routine PostSession(std::string appName, std::string osSystem, std::string countryName, std::string ipNumber,
+    Routine PostSession(std::string application, std::string osSystem, std::string countryName, std::string ipNumber,
                         std::string imageTargetName, float timer, int32_t counter, std::string userDeviceModel,
                         std::string date, int32_t shared);
     // MD5 of the text's UTF-8 bytes as 32 lower-case hexadecimal digits.
     static std::string Md5Sum(const std::string& strToEncrypt);
 
 private:
-    std::string secretKey;  // the app's configured secret
-    std::string osSystem = "Android";
-    std::string ipNumber;
-    std::string userDeviceModel;
-    std::string date;
-    std::string countryName;
+    std::string secretKey_;  // the app's configured secret
+    std::string osSystem_ = "Android";
+    std::string ipNumber_;
+    std::string userDeviceModel_;
+    std::string date_;
+    std::string countryName_;
 };
 
 }  // namespace bookar

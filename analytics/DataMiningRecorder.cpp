@@ -20,8 +20,8 @@ DataMiningRecorder::~DataMiningRecorder() {
 
 void DataMiningRecorder::onCreate() {
     instance = this;
-    s.emplace(engine().clock());
-    shareCounter = engine().settings.getInt(eventName + "Shared");
+    s_.emplace(engine().clock());
+    shareCounter_ = engine().settings.getInt(eventName + "Shared");
 }
 
 void DataMiningRecorder::onStart() {
@@ -35,32 +35,32 @@ void DataMiningRecorder::onDestroy() { RecordDTM(); }
 void DataMiningRecorder::onAppQuit() { RecordDTM(); }
 
 void DataMiningRecorder::InitiateDTM() {
-    if (!s) return;
-    s->restart();
-    if (counter == 0) {
+    if (!s_) return;
+    s_->restart();
+    if (counter_ == 0) {
         Settings& settings = engine().settings;
-        if (settings.hasKey(eventName + "timer")) timer = settings.getFloat(eventName + "timer");
-        if (settings.hasKey(eventName + "counter")) counter = settings.getInt(eventName + "counter");
+        if (settings.hasKey(eventName + "timer")) timer_ = settings.getFloat(eventName + "timer");
+        if (settings.hasKey(eventName + "counter")) counter_ = settings.getInt(eventName + "counter");
     }
-    ++counter;
+    ++counter_;
 }
 
 void DataMiningRecorder::RecordDTM() {
-    if (!s) return;
-    s->stop();
-    timer += static_cast<float>(s->elapsedMilliseconds() / 1000);
+    if (!s_) return;
+    s_->stop();
+    timer_ += static_cast<float>(s_->elapsedMilliseconds() / 1000);
     // Counted once: quitting destroys the object right after recording the quit.
-    s->reset();
-    if (timer > 0) {
-        engine().settings.setFloat(eventName + "timer", timer);
-        engine().settings.setInt(eventName + "counter", counter);
+    s_->reset();
+    if (timer_ > 0) {
+        engine().settings.setFloat(eventName + "timer", timer_);
+        engine().settings.setInt(eventName + "counter", counter_);
     }
 }
 
 void DataMiningRecorder::RecordShareDTM() {
-    if (!s) return;  // never created: its stored count was not read, so must not be overwritten
-    ++shareCounter;
-    engine().settings.setInt(eventName + "Shared", shareCounter);
+    if (!s_) return;  // never created: its stored count was not read, so must not be overwritten
+    ++shareCounter_;
+    engine().settings.setInt(eventName + "Shared", shareCounter_);
 }
 
 }  // namespace bookar

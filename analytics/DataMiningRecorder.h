@@ -35,10 +35,10 @@ public:
     void RecordShareDTM();
 
 private:
-    float timer = 0;
-    int32_t counter = 0;
-    int32_t shareCounter = 0;
-    std::optional<Stopwatch> s;  // made when the object is created
+    float timer_ = 0;
+    int32_t counter_ = 0;
+    int32_t shareCounter_ = 0;
+    std::optional<Stopwatch> s_;  // made when the object is created
 };
 
 }  // namespace bookar

@@ -8,21 +8,21 @@ void AugmentedImageSceneLoaderOriginal::describe(TypeBuilder<AugmentedImageScene
     type.name("AugmentedImageSceneLoaderOriginal");
 }
 
-void AugmentedImageSceneLoaderOriginal::onCreate() { ARCamera = mainCamera(engine().world); }
+void AugmentedImageSceneLoaderOriginal::onCreate() { ARCamera_ = mainCamera(engine().world); }
 
 void AugmentedImageSceneLoaderOriginal::onStart() {
-    sceneName = engine().scenes.activeName();
-    subscribeToNearest(*this, *ARCamera, m_TrackedImageManager,
+    sceneName_ = engine().scenes.activeName();
+    subscribeToNearest(*this, *ARCamera_, m_TrackedImageManager_,
                        [this](const ARTrackedImagesChangedEventArgs& changes) { loadFirstTrackedPage(changes); });
 }
 
-void AugmentedImageSceneLoaderOriginal::onDestroy() { unsubscribeFrom(m_TrackedImageManager, *this); }
+void AugmentedImageSceneLoaderOriginal::onDestroy() { unsubscribeFrom(m_TrackedImageManager_, *this); }
 
 void AugmentedImageSceneLoaderOriginal::loadFirstTrackedPage(const ARTrackedImagesChangedEventArgs& changes) {
     for (ARTrackedImage* image : changes.updated) {
-        if (image->referenceImageName == sceneName || isLoading) continue;
+        if (image->referenceImageName == sceneName_ || isLoading_) continue;
         if (image->trackingState != TrackingState::Tracking) continue;
-        isLoading = true;
+        isLoading_ = true;
         engine().dialogs().showProgress("", "");
         // A page without a scene of its name is an inconsistent library: the
         // load is refused with an error line, and the dialog must not stay up

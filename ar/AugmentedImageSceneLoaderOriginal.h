@@ -19,10 +19,10 @@ public:
 
 private:
     void loadFirstTrackedPage(const ARTrackedImagesChangedEventArgs& changes);
-    Ref<ARTrackedImageManager> m_TrackedImageManager;
-    std::string sceneName;   // the scene this loader lives in
-    bool isLoading = false;  // a load was started
-    Ref<Camera> ARCamera;
+    Ref<ARTrackedImageManager> m_TrackedImageManager_;
+    std::string sceneName_;   // the scene this loader lives in
+    bool isLoading_ = false;  // a load was started
+    Ref<Camera> ARCamera_;
 };
 
 }  // namespace bookar

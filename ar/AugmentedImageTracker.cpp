@@ -13,7 +13,7 @@ void AugmentedImageTracker::describe(TypeBuilder<AugmentedImageTracker>& type) {
 }
 
 void AugmentedImageTracker::onCreate() {
-    ARCamera = mainCamera(engine().world);
+    ARCamera_ = mainCamera(engine().world);
     if (!character)
         if (auto* anchor = engine().world.findObjectOfType<MarkerAnchor>()) character = &anchor->gameObject();
 }
@@ -21,15 +21,15 @@ void AugmentedImageTracker::onCreate() {
 void AugmentedImageTracker::onStart() {
     if (engine().app.editor) {
         anchorCharacter();
-        character->transform.setPosition(fallbackPosition(*ARCamera));
+        character->transform.setPosition(fallbackPosition(*ARCamera_));
         character->transform.setRotation(identityRotation());
         return;
     }
-    subscribeToPage(*this, *ARCamera, m_TrackedImageManager, markerName,
+    subscribeToPage(*this, *ARCamera_, m_TrackedImageManager_, markerName,
                     [this](const ARTrackedImage& image) { place(image); });
 }
 
-void AugmentedImageTracker::onDestroy() { unsubscribeFrom(m_TrackedImageManager, *this); }
+void AugmentedImageTracker::onDestroy() { unsubscribeFrom(m_TrackedImageManager_, *this); }
 
 void AugmentedImageTracker::anchorCharacter() {
     Ref<MarkerAnchor> anchor = character->getComponentInChildren<MarkerAnchor>();

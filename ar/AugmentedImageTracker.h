@@ -22,8 +22,8 @@ public:
 private:
     void anchorCharacter();
     void place(const ARTrackedImage& image);
-    Ref<ARTrackedImageManager> m_TrackedImageManager;
-    Ref<Camera> ARCamera;
+    Ref<ARTrackedImageManager> m_TrackedImageManager_;
+    Ref<Camera> ARCamera_;
 };
 
 }  // namespace bookar

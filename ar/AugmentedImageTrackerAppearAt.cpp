@@ -13,30 +13,30 @@ void AugmentedImageTrackerAppearAt::describe(TypeBuilder<AugmentedImageTrackerAp
 }
 
 void AugmentedImageTrackerAppearAt::onCreate() {
-    sessionOrigin = engine().world.findObjectOfType<ARSessionOrigin>();
+    sessionOrigin_ = engine().world.findObjectOfType<ARSessionOrigin>();
 }
 
 void AugmentedImageTrackerAppearAt::onStart() {
     Ref<Camera> camera = mainCamera(engine().world);
     if (engine().app.editor) {
         setRenderersEnabled(gameObject(), true);
-        sessionOrigin->makeContentAppearAt(transform(), fallbackPosition(*camera), identityRotation());
+        sessionOrigin_->makeContentAppearAt(transform(), fallbackPosition(*camera), identityRotation());
         return;
     }
-    subscribeToPage(*this, *camera, m_TrackedImageManager, markerName,
+    subscribeToPage(*this, *camera, m_TrackedImageManager_, markerName,
                     [this](const ARTrackedImage& image) { place(image); });
     setRenderersEnabled(gameObject(), false);
 }
 
-void AugmentedImageTrackerAppearAt::onDestroy() { unsubscribeFrom(m_TrackedImageManager, *this); }
+void AugmentedImageTrackerAppearAt::onDestroy() { unsubscribeFrom(m_TrackedImageManager_, *this); }
 
 void AugmentedImageTrackerAppearAt::place(const ARTrackedImage& image) {
-    if (!tracked && image.trackingState == TrackingState::Tracking) {
+    if (!tracked_ && image.trackingState == TrackingState::Tracking) {
         setRenderersEnabled(gameObject(), true);
-        tracked = true;
+        tracked_ = true;
     }
-    showOnPage(*sessionOrigin, transform(), image);
-    sessionOrigin->transform().localScale = Vec3(scaleMultiplier);
+    showOnPage(*sessionOrigin_, transform(), image);
+    sessionOrigin_->transform().localScale = Vec3(scaleMultiplier);
 }
 
 }  // namespace bookar

@@ -22,9 +22,9 @@ public:
 
 private:
     void place(const ARTrackedImage& image);
-    Ref<ARTrackedImageManager> m_TrackedImageManager;
-    Ref<ARSessionOrigin> sessionOrigin;
-    bool tracked = false;  // the content was shown
+    Ref<ARTrackedImageManager> m_TrackedImageManager_;
+    Ref<ARSessionOrigin> sessionOrigin_;
+    bool tracked_ = false;  // the content was shown
 };
 
 }  // namespace bookar

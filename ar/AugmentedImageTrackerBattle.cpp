@@ -8,22 +8,22 @@ void AugmentedImageTrackerBattle::describe(TypeBuilder<AugmentedImageTrackerBatt
     type.name("AugmentedImageTrackerBattle").field("markerName", &AugmentedImageTrackerBattle::markerName);
 }
 
-void AugmentedImageTrackerBattle::onCreate() { sessionOrigin = engine().world.findObjectOfType<ARSessionOrigin>(); }
+void AugmentedImageTrackerBattle::onCreate() { sessionOrigin_ = engine().world.findObjectOfType<ARSessionOrigin>(); }
 
 void AugmentedImageTrackerBattle::onStart() {
     Ref<Camera> camera = mainCamera(engine().world);
     if (engine().app.editor) {
-        sessionOrigin->makeContentAppearAt(transform(), fallbackPosition(*camera), identityRotation());
+        sessionOrigin_->makeContentAppearAt(transform(), fallbackPosition(*camera), identityRotation());
         return;
     }
-    subscribeToPage(*this, *camera, m_TrackedImageManager, markerName,
+    subscribeToPage(*this, *camera, m_TrackedImageManager_, markerName,
                     [this](const ARTrackedImage& image) { place(image); });
 }
 
-void AugmentedImageTrackerBattle::onDestroy() { unsubscribeFrom(m_TrackedImageManager, *this); }
+void AugmentedImageTrackerBattle::onDestroy() { unsubscribeFrom(m_TrackedImageManager_, *this); }
 
 void AugmentedImageTrackerBattle::place(const ARTrackedImage& image) {
-    showOnPage(*sessionOrigin, transform(), image);
+    showOnPage(*sessionOrigin_, transform(), image);
 }
 
 }  // namespace bookar

@@ -20,8 +20,8 @@ public:
 
 private:
     void place(const ARTrackedImage& image);
-    Ref<ARTrackedImageManager> m_TrackedImageManager;
-    Ref<ARSessionOrigin> sessionOrigin;
+    Ref<ARTrackedImageManager> m_TrackedImageManager_;
+    Ref<ARSessionOrigin> sessionOrigin_;
 };
 
 }  // namespace bookar

@@ -6,12 +6,12 @@ namespace bookar {
 
 void ResetCamera::describe(TypeBuilder<ResetCamera>& type) { type.name("ResetCamera"); }
 
-void ResetCamera::onCreate() { ARCamera = engine().findWithTag("MainCamera"); }
+void ResetCamera::onCreate() { ARCamera_ = engine().findWithTag("MainCamera"); }
 
 void ResetCamera::onStart() {
     engine().dialogs().hideProgress();
-    ARCamera->transform.setPosition({0, 0, 0});
-    ARCamera->transform.setRotation(identityRotation());
+    ARCamera_->transform.setPosition({0, 0, 0});
+    ARCamera_->transform.setRotation(identityRotation());
 }
 
 }  // namespace bookar

@@ -13,7 +13,7 @@ public:
     void onStart() override;
 
 private:
-    Ref<GameObject> ARCamera;  // the object tagged "MainCamera"
+    Ref<GameObject> ARCamera_;  // the object tagged "MainCamera"
 };
 
 }  // namespace bookar

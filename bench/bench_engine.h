@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
-#include "tests/support/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace bookar::bench {
 

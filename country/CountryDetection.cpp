@@ -28,8 +28,8 @@ void CountryDetection::describe(TypeBuilder<CountryDetection>& type) {
 }
 
 void CountryDetection::onCreate() {
-    loadingMessage = "";
-    activity = "";
+    loadingMessage_ = "";
+    activity_ = "";
     engine().dialogs().showProgress("", "");
     if (!countryData) countryData = getComponent<CountryData>();
     if (autoStart) startRoutine(Locate());
@@ -104,7 +104,7 @@ Routine CountryDetection::GetCountryCodeViaIP() {
     std::string host = geolocationHost;
     if (host.ends_with('/')) host.pop_back();
     std::shared_ptr<const WebRequest> request = engine().web.get(host + "/json.gp");
-    geolocationRequest = request;
+    geolocationRequest_ = request;
     const double started = engine().time.time;
     while (!request->isDone() && request->error().empty()) {
         if (engine().time.time - started > geolocationTimeLimit) break;

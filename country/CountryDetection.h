@@ -60,10 +60,10 @@ public:
     void loadSceneWithoutCountry();
 
 private:
-    std::string loadingMessage;
-    std::string activity;
+    std::string loadingMessage_;
+    std::string activity_;
     // A request that timed out is left to finish; its answer is ignored.
-    std::shared_ptr<const WebRequest> geolocationRequest;
+    std::shared_ptr<const WebRequest> geolocationRequest_;
 };
 
 }  // namespace bookar

@@ -10,7 +10,9 @@
 #include "host/settings_command.h"
 #include "platform/services/system_language.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     using namespace bookar;
     CLI::App app{"bookar: the AR book companion app, run headless on the desktop"};
     app.require_subcommand(1);
@@ -81,4 +83,19 @@ int main(int argc, char** argv) {
         return runApp(run, std::cout, std::cerr);
     }
     return runSettingsCommand(settingsData, settingsCommand->remaining(), std::cout, std::cerr);
+}
+
+}  // namespace
+
+// Whatever the commands do not handle themselves still ends in one line and
+// exit code 1, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "bookar: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "bookar: an unexpected error\n";
+    }
+    return 1;
 }

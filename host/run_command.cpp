@@ -28,14 +28,14 @@ namespace {
 // The device record is also kept as a file in the data folder, one line per call.
 class DeviceRecordFile {
 public:
-    explicit DeviceRecordFile(const fs::path& data) : file(data / "device-record.txt", std::ios::app) {}
+    explicit DeviceRecordFile(const fs::path& data) : file_(data / "device-record.txt", std::ios::app) {}
     void write(const std::string& line) {
-        file << line << '\n';
-        file.flush();
+        file_ << line << '\n';
+        file_.flush();
     }
 
 private:
-    std::ofstream file;
+    std::ofstream file_;
 };
 
 }  // namespace

@@ -20,7 +20,8 @@ using Json = nlohmann::json;
 using Apply = std::function<void(Engine&)>;
 
 void allowOnly(const Json& event, std::initializer_list<const char*> keys) {
-    for (const auto& [key, value] : event.items()) {
+    for (const auto& item : event.items()) {
+        const std::string& key = item.key();
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
             throw TimelineError("unknown key \"" + key + "\"");
     }
@@ -220,18 +221,18 @@ Timeline Timeline::load(const std::filesystem::path& file) {
                 for (const EventKind& k : eventKinds) known += (known.empty() ? "" : ", ") + std::string(k.key);
                 throw TimelineError("the event has none of the keys " + known);
             }
-            timeline.events.push_back({event["frame"].get<int64_t>(), kind->parse(event)});
+            timeline.events_.push_back({event["frame"].get<int64_t>(), kind->parse(event)});
         } catch (const TimelineError& e) {
             throw TimelineError("input file " + file.string() + ": event " + std::to_string(i) + ": " + e.what());
         }
     }
-    std::stable_sort(timeline.events.begin(), timeline.events.end(),
+    std::stable_sort(timeline.events_.begin(), timeline.events_.end(),
                      [](const Event& a, const Event& b) { return a.frame < b.frame; });
     return timeline;
 }
 
 void Timeline::apply(int64_t frame, Engine& engine) {
-    while (next < events.size() && events[next].frame <= frame) events[next++].apply(engine);
+    while (next_ < events_.size() && events_[next_].frame <= frame) events_[next_++].apply(engine);
 }
 
 }  // namespace bookar

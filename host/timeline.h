@@ -41,8 +41,8 @@ private:
         int64_t frame;
         std::function<void(Engine&)> apply;
     };
-    std::vector<Event> events;  // in frame order, file order within a frame
-    size_t next = 0;
+    std::vector<Event> events_;  // in frame order, file order within a frame
+    size_t next_ = 0;
 };
 
 }  // namespace bookar

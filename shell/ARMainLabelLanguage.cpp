@@ -8,10 +8,10 @@ void ARMainLabelLanguage::describe(TypeBuilder<ARMainLabelLanguage>& type) {
     type.name("ARMainLabelLanguage");
 }
 
-void ARMainLabelLanguage::onCreate() { currentLabel = getComponent<Label>(); }
+void ARMainLabelLanguage::onCreate() { currentLabel_ = getComponent<Label>(); }
 
 void ARMainLabelLanguage::onStart() {
-    currentLabel->text = "Download your Trigger to your phone then print it out to kick off your AR experience";
+    currentLabel_->text = "Download your Trigger to your phone then print it out to kick off your AR experience";
 }
 
 }  // namespace bookar

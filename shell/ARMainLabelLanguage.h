@@ -12,7 +12,7 @@ public:
     void onStart() override;
 
 private:
-    Ref<Label> currentLabel;
+    Ref<Label> currentLabel_;
 };
 
 }  // namespace bookar

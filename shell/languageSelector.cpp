@@ -145,8 +145,8 @@ void languageSelector::describe(TypeBuilder<languageSelector>& type) {
 }
 
 void languageSelector::onCreate() {
-    country = engine().settings.getString("CountryCode");
-    const LanguageRow& row = rowFor(engine().app.systemLanguage, country);
+    country_ = engine().settings.getString("CountryCode");
+    const LanguageRow& row = rowFor(engine().app.systemLanguage, country_);
     if (!row.logLine.empty()) engine().log.info(row.logLine);
 
     constexpr std::string_view words[] = {"play", "how", "get", "try", "buy"};

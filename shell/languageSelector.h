@@ -30,7 +30,7 @@ public:
     void onCreate() override;
 
 private:
-    std::string country;
+    std::string country_;
 };
 
 }  // namespace bookar

@@ -58,13 +58,13 @@ void velmoraloader::describe(TypeBuilder<velmoraloader>& type) {
 void velmoraloader::onStart() {
     // A scene before the menu may have left it up.
     engine().dialogs().hideProgress();
-    www = engine().web.get(connectivityProbeUrl);
+    www_ = engine().web.get(connectivityProbeUrl);
     languageSelector& texts = *Ref<languageSelector>(languageSelection->getComponent<languageSelector>());
-    pageSaved = texts.pageSaved;
-    samplePage = texts.samplePage;
-    error = texts.error;
-    internetError = texts.internetError;
-    dismiss = texts.dismiss;
+    pageSaved_ = texts.pageSaved;
+    samplePage_ = texts.samplePage;
+    error_ = texts.error;
+    internetError_ = texts.internetError;
+    dismiss_ = texts.dismiss;
 }
 
 void velmoraloader::onFrame() {
@@ -72,7 +72,7 @@ void velmoraloader::onFrame() {
 }
 
 void velmoraloader::OnGet() {
-    localWebsite = Ref<websiteSelection>(languageSelection->getComponent<websiteSelection>())->site;
+    localWebsite_ = Ref<websiteSelection>(languageSelection->getComponent<websiteSelection>())->site;
     forwards(*playButtonTween, 0.6f);
     forwards(*howToButtonTween, 0.5f);
     forwards(*getButtonTween, 0);
@@ -116,15 +116,15 @@ Routine velmoraloader::loadMainScene() {
 
 Routine velmoraloader::checkConnections() {
     while (true) {
-        co_await waitForRequest(www);
-        if (www->error().empty()) break;
-        engine().dialogs().alert(error, internetError, dismiss);
+        co_await waitForRequest(www_);
+        if (www_->error().empty()) break;
+        engine().dialogs().alert(error_, internetError_, dismiss_);
         co_await waitSeconds(2);
         // A fresh probe, so that a connection that has come back is noticed.
-        www = engine().web.get(connectivityProbeUrl);
+        www_ = engine().web.get(connectivityProbeUrl);
     }
-    if (localWebsite)
-        engine().browser().openUrl(*localWebsite);
+    if (localWebsite_)
+        engine().browser().openUrl(*localWebsite_);
     else
         engine().browser().showWebView(fallbackShopUrl);
 }
@@ -135,7 +135,7 @@ Routine velmoraloader::saveMarkerPages() {
     for (const Image& page : markerFiles) engine().gallery().save(galleryAlbum, page);
     engine().dialogs().hideProgress();
     co_await waitSeconds(0.3f);
-    engine().dialogs().alert(pageSaved, samplePage, dismiss);
+    engine().dialogs().alert(pageSaved_, samplePage_, dismiss_);
 }
 
 }  // namespace bookar

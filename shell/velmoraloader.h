@@ -50,13 +50,13 @@ public:
     Routine saveMarkerPages();
 
 private:
-    std::optional<std::string> localWebsite;
-    std::string pageSaved;
-    std::string samplePage;
-    std::string error;
-    std::string internetError;
-    std::string dismiss;
-    std::shared_ptr<const WebRequest> www;
+    std::optional<std::string> localWebsite_;
+    std::string pageSaved_;
+    std::string samplePage_;
+    std::string error_;
+    std::string internetError_;
+    std::string dismiss_;
+    std::shared_ptr<const WebRequest> www_;
 };
 
 }  // namespace bookar

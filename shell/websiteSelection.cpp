@@ -89,8 +89,8 @@ void websiteSelection::describe(TypeBuilder<websiteSelection>& type) {
 }
 
 void websiteSelection::onStart() {
-    country = engine().settings.getString("CountryCode");
-    if (country == "BE" || country == "NL") {
+    country_ = engine().settings.getString("CountryCode");
+    if (country_ == "BE" || country_ == "NL") {
         const std::string& language = engine().app.systemLanguage;
         if (language == "Dutch")
             site = DutchSite;
@@ -100,7 +100,7 @@ void websiteSelection::onStart() {
     }
     std::string websiteSelection::*chosen = &websiteSelection::UnitedKingdomSite;
     for (const CountrySite& entry : countrySites)
-        if (entry.code == country) chosen = entry.site;
+        if (entry.code == country_) chosen = entry.site;
     site = this->*chosen;
 }
 

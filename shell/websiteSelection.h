@@ -43,7 +43,7 @@ public:
     void onStart() override;
 
 private:
-    std::string country;
+    std::string country_;
 };
 
 }  // namespace bookar

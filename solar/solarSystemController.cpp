@@ -392,13 +392,13 @@ void solarSystemController::onStart() {
 }
 
 void solarSystemController::onFixedStep() {
-    solarSystemGeneralSpeed = slider->value;
+    solarSystemGeneralSpeed_ = slider->value;
     solarSystemRotation();
-    if (const View* view = viewNamed(planet)) center(*view);
+    if (const View* view = viewNamed(planet_)) center(*view);
 }
 
 void solarSystemController::solarSystemRotation() {
-    const float g = solarSystemGeneralSpeed;
+    const float g = solarSystemGeneralSpeed_;
     const float dt = engine().time.fixedDeltaTime;
     for (const MoveStep& step : moves) {
         Transform& moved = transformOf(this->*step.transform);
@@ -411,7 +411,7 @@ void solarSystemController::solarSystemRotation() {
     }
 }
 
-void solarSystemController::solarSystemGeneralSpeedController(float Speed) { solarSystemGeneralSpeed = Speed; }
+void solarSystemController::solarSystemGeneralSpeedController(float Speed) { solarSystemGeneralSpeed_ = Speed; }
 
 void solarSystemController::SetLayerRecursively(GameObject* obj, int32_t newLayer) {
     if (!obj) return;
@@ -421,8 +421,8 @@ void solarSystemController::SetLayerRecursively(GameObject* obj, int32_t newLaye
 
 void solarSystemController::activatePlanet(GameObject* sender) {
     if (!sender) throwMissingReference("object");
-    planet = sender->name;
-    if (const View* view = viewNamed(planet)) activate(*view);
+    planet_ = sender->name;
+    if (const View* view = viewNamed(planet_)) activate(*view);
 }
 
 const solarSystemController::View* solarSystemController::viewNamed(const std::string& name) {
@@ -470,7 +470,7 @@ void solarSystemController::center(const View& view) {
         for (const OrbitSpeed& speed : overviewOrbitSpeeds) this->*speed.field = speed.value;
     }
     Transform& gliding = transformOf(this->*view.group);
-    gliding.setPosition(smoothDamp(gliding.position(), transformOf(centerOfTheSystem).position(), velocity, smoothTime,
+    gliding.setPosition(smoothDamp(gliding.position(), transformOf(centerOfTheSystem).position(), velocity_, smoothTime,
                                    engine().time.fixedDeltaTime));
     const float s = smoothStep(smoothTime, 0, engine().time.smoothDeltaTime * view.decay);
     smoothTime = s <= 0.0001f ? 0 : s;

@@ -73,9 +73,9 @@ public:
     void neptuneVisibility();
 
     // Run-time state, not stored with the scene.
-    const std::string& focusedBody() const { return planet; }
-    Vec3 glideVelocity() const { return velocity; }
-    float generalSpeed() const { return solarSystemGeneralSpeed; }
+    const std::string& focusedBody() const { return planet_; }
+    Vec3 glideVelocity() const { return velocity_; }
+    float generalSpeed() const { return solarSystemGeneralSpeed_; }
 
     float smoothTime = 0.3f;
 
@@ -150,9 +150,9 @@ private:
     void center(const View& view);
     void visibility(const View& view);
 
-    Vec3 velocity{0, 0, 0};  // shared by every glide, never reset
-    float solarSystemGeneralSpeed = 0.5f;
-    std::string planet;
+    Vec3 velocity_{0, 0, 0};  // shared by every glide, never reset
+    float solarSystemGeneralSpeed_ = 0.5f;
+    std::string planet_;
 };
 
 }  // namespace bookar

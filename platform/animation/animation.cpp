@@ -17,8 +17,8 @@ void Animation::describe(TypeBuilder<Animation>& type) {
 }
 
 void Animation::onCreate() {
-    states.clear();
-    for (const AnimationClip& c : clips) states.push_back({c.name, c.length, c.loop});
+    states_.clear();
+    for (const AnimationClip& c : clips) states_.push_back({c.name, c.length, c.loop});
 }
 
 void Animation::onEnable() {
@@ -31,7 +31,7 @@ void Animation::onDisable() { engine().system<AnimationSystem>().remove(*this); 
 void Animation::onDestroy() { engine().system<AnimationSystem>().remove(*this); }
 
 AnimationState* Animation::state(std::string_view clipName) {
-    for (AnimationState& s : states)
+    for (AnimationState& s : states_)
         if (s.name == clipName) return &s;
     return nullptr;
 }
@@ -39,22 +39,22 @@ AnimationState* Animation::state(std::string_view clipName) {
 bool Animation::play(std::string_view clipName) {
     AnimationState* chosen = state(clipName);
     if (!chosen) return false;
-    for (AnimationState& s : states) s.playing = false;
+    for (AnimationState& s : states_) s.playing = false;
     chosen->time = 0;
     chosen->playing = true;
     return true;
 }
 
 void Animation::stop() {
-    for (AnimationState& s : states) s.playing = false;
+    for (AnimationState& s : states_) s.playing = false;
 }
 
 bool Animation::isPlaying() const {
-    return std::any_of(states.begin(), states.end(), [](const AnimationState& s) { return s.playing; });
+    return std::any_of(states_.begin(), states_.end(), [](const AnimationState& s) { return s.playing; });
 }
 
 void Animation::advance(float seconds) {
-    for (AnimationState& s : states) {
+    for (AnimationState& s : states_) {
         if (!s.playing) continue;
         s.time += seconds * s.speed;
         if (!s.loop && s.time >= s.length) {

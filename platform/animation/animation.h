@@ -49,7 +49,7 @@ public:
     void advance(float seconds);
 
 private:
-    std::vector<AnimationState> states;
+    std::vector<AnimationState> states_;
 };
 
 // Advances every enabled animation once per frame.

@@ -11,8 +11,8 @@ void ARCameraManager::onEnable() { engine().system<ARSource>().join(*this); }
 void ARCameraManager::onDisable() { engine().system<ARSource>().leave(*this); }
 
 void ARCameraManager::update(const ARSource& source) {
-    frame.lightEstimation = source.lightEstimate;
-    frameReceived.raise(engine().world, frame);
+    frame_.lightEstimation = source.lightEstimate;
+    frameReceived.raise(engine().world, frame_);
 }
 
 }  // namespace bookar

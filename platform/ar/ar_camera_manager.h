@@ -21,7 +21,7 @@ public:
     void update(const ARSource& source);
 
 private:
-    ARCameraFrameEventArgs frame;
+    ARCameraFrameEventArgs frame_;
 };
 
 }  // namespace bookar

@@ -21,25 +21,25 @@ public:
 
     void subscribe(Component& listener, Handler handler) {
         // While raising, the list being walked must not move.
-        (raising ? joining : handlers).push_back({Ref<Component>(&listener), std::move(handler)});
+        (raising_ ? joining_ : handlers_).push_back({Ref<Component>(&listener), std::move(handler)});
     }
     // Removes every handler of that listener.
     void unsubscribe(Component& listener) {
-        for (auto* list : {&handlers, &joining})
+        for (auto* list : {&handlers_, &joining_})
             for (Entry& entry : *list)
                 if (entry.listener.get() == &listener) entry.removed = true;
-        if (raising == 0) settle();
+        if (raising_ == 0) settle();
     }
     void raise(World& world, const Args& args) {
-        ++raising;
-        for (Entry& entry : handlers) {
+        ++raising_;
+        for (Entry& entry : handlers_) {
             Component* listener = entry.listener.get();
             if (!listener || entry.removed) continue;
             world.guarded(*listener, [&] { entry.handler(args); });
         }
-        if (--raising == 0) settle();
+        if (--raising_ == 0) settle();
     }
-    bool empty() const { return handlers.empty() && joining.empty(); }
+    bool empty() const { return handlers_.empty() && joining_.empty(); }
 
 private:
     struct Entry {
@@ -48,12 +48,12 @@ private:
         bool removed = false;
     };
     void settle() {
-        for (Entry& entry : joining) handlers.push_back(std::move(entry));
-        joining.clear();
-        std::erase_if(handlers, [](const Entry& e) { return e.removed || !e.listener; });
+        for (Entry& entry : joining_) handlers_.push_back(std::move(entry));
+        joining_.clear();
+        std::erase_if(handlers_, [](const Entry& e) { return e.removed || !e.listener; });
     }
-    std::vector<Entry> handlers, joining;
-    int raising = 0;
+    std::vector<Entry> handlers_, joining_;
+    int raising_ = 0;
 };
 
 }  // namespace bookar

@@ -38,17 +38,17 @@ void ARSource::updateAll(std::vector<Ref<M>>& managers) {
 }
 
 void ARSource::run(Phase) {
-    if (!app.editor) update();
+    if (!app_.editor) update();
 }
 
 void ARSource::update() {
-    updating = true;
-    updateAll(imageManagers);
-    updateAll(cameraManagers);
-    updating = false;
+    updating_ = true;
+    updateAll(imageManagers_);
+    updateAll(cameraManagers_);
+    updating_ = false;
     auto gone = [](const auto& manager) { return !manager; };
-    std::erase_if(imageManagers, gone);
-    std::erase_if(cameraManagers, gone);
+    std::erase_if(imageManagers_, gone);
+    std::erase_if(cameraManagers_, gone);
 }
 
 namespace {
@@ -60,9 +60,9 @@ void leaveList(std::vector<Ref<M>>& managers, M& manager, bool updating) {
 }
 }  // namespace
 
-void ARSource::join(ARTrackedImageManager& manager) { imageManagers.emplace_back(&manager); }
-void ARSource::leave(ARTrackedImageManager& manager) { leaveList(imageManagers, manager, updating); }
-void ARSource::join(ARCameraManager& manager) { cameraManagers.emplace_back(&manager); }
-void ARSource::leave(ARCameraManager& manager) { leaveList(cameraManagers, manager, updating); }
+void ARSource::join(ARTrackedImageManager& manager) { imageManagers_.emplace_back(&manager); }
+void ARSource::leave(ARTrackedImageManager& manager) { leaveList(imageManagers_, manager, updating_); }
+void ARSource::join(ARCameraManager& manager) { cameraManagers_.emplace_back(&manager); }
+void ARSource::leave(ARCameraManager& manager) { leaveList(cameraManagers_, manager, updating_); }
 
 }  // namespace bookar

@@ -40,7 +40,7 @@ struct App;
 
 class ARSource : public System {
 public:
-    explicit ARSource(const App& app) : app(app) {}
+    explicit ARSource(const App& app) : app_(app) {}
 
     // A report replaces an earlier one of the same name and keeps its place
     // in the order of reports.
@@ -67,11 +67,11 @@ public:
 private:
     template <class M>
     void updateAll(std::vector<Ref<M>>& managers);
-    const App& app;
+    const App& app_;
     std::vector<ImageReport> images_;
-    std::vector<Ref<ARTrackedImageManager>> imageManagers;
-    std::vector<Ref<ARCameraManager>> cameraManagers;
-    bool updating = false;
+    std::vector<Ref<ARTrackedImageManager>> imageManagers_;
+    std::vector<Ref<ARCameraManager>> cameraManagers_;
+    bool updating_ = false;
 };
 
 }  // namespace bookar

@@ -32,34 +32,34 @@ ARTrackedImage& ARTrackedImageManager::track(const std::string& name) {
     GameObject& object = engine().createObject("Tracked Image " + name, &transform());
     auto& image = object.addComponent<ARTrackedImage>();
     image.referenceImageName = name;
-    known.emplace_back(&image);
+    known_.emplace_back(&image);
     return image;
 }
 
 void ARTrackedImageManager::update(const ARSource& source) {
-    changes.added.clear();
-    changes.updated.clear();
-    changes.removed.clear();
+    changes_.added.clear();
+    changes_.updated.clear();
+    changes_.removed.clear();
     // An image object destroyed by someone else is forgotten; its page counts
     // as new when it is seen again.
-    std::erase_if(known, [](const Ref<ARTrackedImage>& image) { return !image; });
+    std::erase_if(known_, [](const Ref<ARTrackedImage>& image) { return !image; });
 
     for (const ImageReport& report : source.images()) {
         ARTrackedImage* image = nullptr;
-        for (const Ref<ARTrackedImage>& k : known)
+        for (const Ref<ARTrackedImage>& k : known_)
             if (k->referenceImageName == report.name) {
                 image = k.get();
                 break;
             }
         if (image) {
-            changes.updated.push_back(image);
+            changes_.updated.push_back(image);
         } else if (library_.contains(report.name)) {
             image = &track(report.name);
-            changes.added.push_back(image);
+            changes_.added.push_back(image);
         } else {
-            if (std::find(unknownNamesLogged.begin(), unknownNamesLogged.end(), report.name) ==
-                unknownNamesLogged.end()) {
-                unknownNamesLogged.push_back(report.name);
+            if (std::find(unknownNamesLogged_.begin(), unknownNamesLogged_.end(), report.name) ==
+                unknownNamesLogged_.end()) {
+                unknownNamesLogged_.push_back(report.name);
                 engine().log.error("AR: \"" + report.name + "\" is not in the reference image library");
             }
             continue;
@@ -68,15 +68,15 @@ void ARTrackedImageManager::update(const ARSource& source) {
         image->transform().localPosition = report.position;
         image->transform().localRotation = report.rotation;
     }
-    std::erase_if(known, [&](const Ref<ARTrackedImage>& k) {
+    std::erase_if(known_, [&](const Ref<ARTrackedImage>& k) {
         if (source.find(k->referenceImageName)) return false;
-        changes.removed.push_back(k.get());
+        changes_.removed.push_back(k.get());
         return true;
     });
-    for (ARTrackedImage* gone : changes.removed) engine().destroy(gone->gameObject());
+    for (ARTrackedImage* gone : changes_.removed) engine().destroy(gone->gameObject());
 
-    if (!changes.added.empty() || !changes.updated.empty() || !changes.removed.empty())
-        trackedImagesChanged.raise(engine().world, changes);
+    if (!changes_.added.empty() || !changes_.updated.empty() || !changes_.removed.empty())
+        trackedImagesChanged.raise(engine().world, changes_);
 }
 
 }  // namespace bookar

@@ -35,9 +35,9 @@ public:
 private:
     ARTrackedImage& track(const std::string& name);
     ReferenceImageLibrary library_;
-    std::vector<Ref<ARTrackedImage>> known;  // in the order they were first seen
-    ARTrackedImagesChangedEventArgs changes;
-    std::vector<std::string> unknownNamesLogged;
+    std::vector<Ref<ARTrackedImage>> known_;  // in the order they were first seen
+    ARTrackedImagesChangedEventArgs changes_;
+    std::vector<std::string> unknownNamesLogged_;
 };
 
 }  // namespace bookar

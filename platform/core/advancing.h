@@ -13,25 +13,25 @@ namespace bookar {
 template <class T>
 class Advancing : public System {
 public:
-    explicit Advancing(const Time& time) : time(time) {}
-    void run(Phase) override { advance(time.frameDuration); }
+    explicit Advancing(const Time& time) : time_(time) {}
+    void run(Phase) override { advance(time_.frameDuration); }
 
     void add(T& item) {
-        if (std::find(items.begin(), items.end(), &item) == items.end()) items.push_back(&item);
+        if (std::find(items_.begin(), items_.end(), &item) == items_.end()) items_.push_back(&item);
     }
-    void remove(T& item) { std::erase(items, &item); }
+    void remove(T& item) { std::erase(items_, &item); }
     // An item may remove itself while it advances.
     void advance(float seconds) {
-        for (size_t i = 0; i < items.size();) {
-            T* item = items[i];
+        for (size_t i = 0; i < items_.size();) {
+            T* item = items_[i];
             item->advance(seconds);
-            if (i < items.size() && items[i] == item) ++i;
+            if (i < items_.size() && items_[i] == item) ++i;
         }
     }
 
 private:
-    const Time& time;
-    std::vector<T*> items;
+    const Time& time_;
+    std::vector<T*> items_;
 };
 
 }  // namespace bookar

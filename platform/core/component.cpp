@@ -7,24 +7,24 @@ namespace bookar {
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    owner->world().enabledChanged(*this);
+    owner_->world().enabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
-Transform& Component::transform() const { return owner->transform; }
+Transform& Component::transform() const { return owner_->transform; }
 
-Engine& Component::engine() const { return owner->engine(); }
+Engine& Component::engine() const { return owner_->engine(); }
 
-SlotTable& Component::slotTable() const { return owner->slotTable(); }
+SlotTable& Component::slotTable() const { return owner_->slotTable(); }
 
 RoutineHandle Component::startRoutine(Routine routine) {
-    if (!owner->activeInHierarchy()) {
-        engine().log.error("cannot start a routine of " + type().name + ": \"" + owner->path() +
+    if (!owner_->activeInHierarchy()) {
+        engine().log.error("cannot start a routine of " + type().name + ": \"" + owner_->path() +
                            "\" is inactive");
         return {};
     }
-    return owner->world().routines().start(*this, std::move(routine));
+    return owner_->world().routines().start(*this, std::move(routine));
 }
 
 RoutineHandle Component::startRoutine(std::string_view registeredName) {
@@ -33,20 +33,20 @@ RoutineHandle Component::startRoutine(std::string_view registeredName) {
         engine().log.error("no routine \"" + std::string(registeredName) + "\" on " + type().name);
         return {};
     }
-    if (!owner->activeInHierarchy()) {
+    if (!owner_->activeInHierarchy()) {
         engine().log.error("cannot start routine \"" + std::string(registeredName) + "\": \"" +
-                           owner->path() + "\" is inactive");
+                           owner_->path() + "\" is inactive");
         return {};
     }
-    return owner->world().routines().start(*this, found->second(*this), std::string(registeredName));
+    return owner_->world().routines().start(*this, found->second(*this), std::string(registeredName));
 }
 
 void Component::stopRoutine(std::string_view registeredName) {
-    owner->world().routines().stop(*this, registeredName);
+    owner_->world().routines().stop(*this, registeredName);
 }
 
-void Component::stopRoutine(RoutineHandle routine) { owner->world().routines().stop(routine); }
+void Component::stopRoutine(RoutineHandle routine) { owner_->world().routines().stop(routine); }
 
-void Component::stopAllRoutines() { owner->world().routines().stopAll(*this); }
+void Component::stopAllRoutines() { owner_->world().routines().stopAll(*this); }
 
 }  // namespace bookar

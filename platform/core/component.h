@@ -56,7 +56,7 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
-    GameObject& gameObject() const { return *owner; }
+    GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     Engine& engine() const;
     const ComponentType& type() const { return *type_; }
@@ -73,19 +73,19 @@ public:
     void stopAllRoutines();
 
     SlotTable& slotTable() const;
-    SlotTable::Id slotId() const { return id; }
+    SlotTable::Id slotId() const { return id_; }
 
 private:
     friend class World;
-    GameObject* owner = nullptr;
+    GameObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;
-    SlotTable::Id id;
-    uint32_t hooks = 0;
+    SlotTable::Id id_;
+    uint32_t hooks_ = 0;
     bool enabled_ = true;
-    bool created = false;
-    bool enableCalled = false;  // onEnable was called and onDisable not since
-    bool started = false;
-    bool destroyed = false;
+    bool created_ = false;
+    bool enableCalled_ = false;  // onEnable was called and onDisable not since
+    bool started_ = false;
+    bool destroyed_ = false;
 };
 
 template <class T>

@@ -16,31 +16,31 @@ ContentIndex::ContentIndex(std::vector<fs::path> folders) : folders_(std::move(f
             if (!it->is_regular_file(error)) continue;
             std::string relative = fs::relative(it->path(), folder, error).generic_string();
             if (error) continue;
-            files[relative] = it->path();
+            files_[relative] = it->path();
         }
     }
-    for (const auto& [relative, file] : files) {
+    for (const auto& [relative, file] : files_) {
         fs::path path(relative);
         if (path.parent_path() == "scenes" && path.extension() == ".json")
-            scenes[path.stem().string()] = file;
+            scenes_[path.stem().string()] = file;
     }
 }
 
 std::optional<fs::path> ContentIndex::find(std::string_view relativePath) const {
-    auto found = files.find(relativePath);
-    if (found == files.end()) return std::nullopt;
+    auto found = files_.find(relativePath);
+    if (found == files_.end()) return std::nullopt;
     return found->second;
 }
 
 std::optional<fs::path> ContentIndex::sceneFile(std::string_view sceneName) const {
-    auto found = scenes.find(sceneName);
-    if (found == scenes.end()) return std::nullopt;
+    auto found = scenes_.find(sceneName);
+    if (found == scenes_.end()) return std::nullopt;
     return found->second;
 }
 
 std::vector<std::string> ContentIndex::sceneNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, file] : scenes) names.push_back(name);
+    for (const auto& [name, file] : scenes_) names.push_back(name);
     return names;
 }
 
@@ -51,7 +51,7 @@ std::optional<fs::path> ContentIndex::resource(std::string_view path) const {
     // Without an extension: the first file whose name is the path plus one.
     const std::string prefix = key + ".";
     const fs::path name = fs::path(key).filename();
-    for (auto it = files.lower_bound(prefix); it != files.end() && it->first.starts_with(prefix); ++it) {
+    for (auto it = files_.lower_bound(prefix); it != files_.end() && it->first.starts_with(prefix); ++it) {
         if (fs::path(it->first).stem() == name) return it->second;
     }
     return std::nullopt;

@@ -31,8 +31,8 @@ public:
 
 private:
     std::vector<std::filesystem::path> folders_;
-    std::map<std::string, std::filesystem::path, std::less<>> files;   // relative path -> file
-    std::map<std::string, std::filesystem::path, std::less<>> scenes;  // scene name -> file
+    std::map<std::string, std::filesystem::path, std::less<>> files_;   // relative path -> file
+    std::map<std::string, std::filesystem::path, std::less<>> scenes_;  // scene name -> file
 };
 
 }  // namespace bookar

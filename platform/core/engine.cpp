@@ -16,12 +16,12 @@ Engine::Engine(EngineOptions options)
       content(std::move(options.contentFolders)),
       scenes(world, registry, content, log),
       settings(options.dataFolder, [this](const std::string& problem) { log.error(problem); }),
-      services(std::move(options.services)),
+      services_(std::move(options.services)),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<ExactClock>()),
       dataFolder_(std::move(options.dataFolder)) {
-    if (!services.dialogs) services.dialogs = std::make_unique<DesktopDialogs>(deviceRecord);
-    if (!services.browser) services.browser = std::make_unique<DesktopBrowser>(deviceRecord);
-    if (!services.gallery) services.gallery = std::make_unique<DesktopGallery>(deviceRecord, dataFolder_);
+    if (!services_.dialogs) services_.dialogs = std::make_unique<DesktopDialogs>(deviceRecord);
+    if (!services_.browser) services_.browser = std::make_unique<DesktopBrowser>(deviceRecord);
+    if (!services_.gallery) services_.gallery = std::make_unique<DesktopGallery>(deviceRecord, dataFolder_);
     registerPlatformComponents(registry);
     addPlatformSystems(*this);
 }
@@ -37,17 +37,17 @@ size_t system_detail::nextSlot() {
 
 System& Engine::addSystem(std::unique_ptr<System> system, size_t slot, std::initializer_list<Phase> phases) {
     if (findSystem(slot)) throw std::logic_error("a second system of one type");
-    if (systemsBySlot.size() <= slot) systemsBySlot.resize(slot + 1, nullptr);
-    systemsBySlot[slot] = system.get();
-    for (Phase phase : phases) systemsByPhase[static_cast<size_t>(phase)].push_back(system.get());
-    systems.push_back(std::move(system));
-    return *systems.back();
+    if (systemsBySlot_.size() <= slot) systemsBySlot_.resize(slot + 1, nullptr);
+    systemsBySlot_[slot] = system.get();
+    for (Phase phase : phases) systemsByPhase_[static_cast<size_t>(phase)].push_back(system.get());
+    systems_.push_back(std::move(system));
+    return *systems_.back();
 }
 
 void Engine::throwNoSystem() { throw std::logic_error("the engine has no system of that type"); }
 
 void Engine::runPhase(Phase phase) {
-    for (System* system : systemsByPhase[static_cast<size_t>(phase)]) system->run(phase);
+    for (System* system : systemsByPhase_[static_cast<size_t>(phase)]) system->run(phase);
 }
 
 // The order of one frame:
@@ -85,9 +85,9 @@ void Engine::frame() {
     // Steps are counted, not summed, so that a whole number of frames of the
     // step length runs exactly that many steps.
     constexpr double tolerance = 1e-9;
-    while ((fixedSteps + 1) * static_cast<double>(time.fixedDeltaTime) <= time.time + tolerance) {
-        ++fixedSteps;
-        time.fixedTime = fixedSteps * static_cast<double>(time.fixedDeltaTime);
+    while ((fixedSteps_ + 1) * static_cast<double>(time.fixedDeltaTime) <= time.time + tolerance) {
+        ++fixedSteps_;
+        time.fixedTime = fixedSteps_ * static_cast<double>(time.fixedDeltaTime);
         time.inFixedStep = true;
         world.runFixedStep();
         runPhase(Phase::PhysicsStep);
@@ -110,8 +110,8 @@ void Engine::frame() {
 }
 
 void Engine::shutdown() {
-    if (shutDown) return;
-    shutDown = true;
+    if (shutDown_) return;
+    shutDown_ = true;
     world.runAppQuit();
     world.destroyAll();
 }

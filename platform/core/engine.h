@@ -55,9 +55,9 @@ public:
     Settings settings;
     Web web;
 
-    Dialogs& dialogs() { return *services.dialogs; }
-    Browser& browser() { return *services.browser; }
-    Gallery& gallery() { return *services.gallery; }
+    Dialogs& dialogs() { return *services_.dialogs; }
+    Browser& browser() { return *services_.browser; }
+    Gallery& gallery() { return *services_.gallery; }
 
     // Runs one whole frame.
     void frame();
@@ -92,17 +92,17 @@ public:
 private:
     void runPhase(Phase phase);
     System& addSystem(std::unique_ptr<System> system, size_t slot, std::initializer_list<Phase> phases);
-    System* findSystem(size_t slot) const { return slot < systemsBySlot.size() ? systemsBySlot[slot] : nullptr; }
+    System* findSystem(size_t slot) const { return slot < systemsBySlot_.size() ? systemsBySlot_[slot] : nullptr; }
     [[noreturn]] static void throwNoSystem();
 
-    Services services;
+    Services services_;
     std::unique_ptr<Clock> clock_;
     std::filesystem::path dataFolder_;
-    std::vector<std::unique_ptr<System>> systems;
-    std::vector<System*> systemsBySlot;
-    std::array<std::vector<System*>, static_cast<size_t>(Phase::Count)> systemsByPhase;
-    int64_t fixedSteps = 0;
-    bool shutDown = false;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<System*> systemsBySlot_;
+    std::array<std::vector<System*>, static_cast<size_t>(Phase::Count)> systemsByPhase_;
+    int64_t fixedSteps_ = 0;
+    bool shutDown_ = false;
 };
 
 template <class S>

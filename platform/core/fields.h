@@ -62,19 +62,19 @@ struct FieldCodec;
 template <class T, class Target>
 class FieldList {
 public:
-    explicit FieldList(std::vector<FieldOf<Target>>& fields) : fields(fields) {}
+    explicit FieldList(std::vector<FieldOf<Target>>& fields) : fields_(fields) {}
     // The member may belong to a base class of T.
     template <class F, class Owner>
         requires std::is_base_of_v<Owner, T>
     FieldList& field(std::string name, F Owner::*member) {
-        fields.push_back({std::move(name), [member](Target& target, const Json& value, FieldContext& context) {
+        fields_.push_back({std::move(name), [member](Target& target, const Json& value, FieldContext& context) {
                               FieldCodec<F>::read(static_cast<T&>(target).*member, value, context);
                           }});
         return *this;
     }
 
 private:
-    std::vector<FieldOf<Target>>& fields;
+    std::vector<FieldOf<Target>>& fields_;
 };
 
 // Records: plain classes with public fields and
@@ -157,8 +157,8 @@ struct FieldCodec<Rect> {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(E& out, const Json& value, FieldContext&) {
-        constexpr auto& names = EnumNames<E>::names;
         static constexpr auto views = [] {
+            constexpr auto& names = EnumNames<E>::names;
             std::array<std::string_view, names.size()> list{};
             for (size_t i = 0; i < names.size(); ++i) list[i] = names[i];
             return list;

@@ -4,7 +4,7 @@
 
 namespace bookar {
 
-GameObject::GameObject(World& world, std::string name) : name(std::move(name)), world_(&world) {}
+GameObject::GameObject(World& world, std::string objectName) : name(std::move(objectName)), world_(&world) {}
 
 GameObject::~GameObject() = default;
 
@@ -17,7 +17,7 @@ void GameObject::setActive(bool active) {
 bool GameObject::survivesLoads() const {
     const Transform* t = &transform;
     while (t->parent()) t = t->parent();
-    return t->gameObject().survivor;
+    return t->gameObject().survivor_;
 }
 
 std::string GameObject::path() const {

@@ -57,18 +57,18 @@ public:
     World& world() const { return *world_; }
     Engine& engine() const;
     SlotTable& slotTable() const;
-    SlotTable::Id slotId() const { return id; }
+    SlotTable::Id slotId() const { return id_; }
 
 private:
     friend class World;
     World* world_;
-    SlotTable::Id id;
+    SlotTable::Id id_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // true once live and active up to the root
-    bool live = false;                // false while a scene load is staging it
-    bool survivor = false;
-    bool destroyed = false;
+    bool live_ = false;                // false while a scene load is staging it
+    bool survivor_ = false;
+    bool destroyed_ = false;
 };
 
 }  // namespace bookar
@@ -77,7 +77,7 @@ namespace bookar {
 
 template <class T>
 T* Component::getComponent() const {
-    return owner->getComponent<T>();
+    return owner_->getComponent<T>();
 }
 
 template <class T>

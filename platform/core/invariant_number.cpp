@@ -19,43 +19,43 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // sign, closing parenthesis, currency). Nothing else may remain.
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text(text) {}
+    explicit Reader(std::string_view text) : text_(text) {}
 
     std::optional<float> read() {
         readPrefix();
         if (!readDigits()) return std::nullopt;
         readExponent();
         readSuffix();
-        if (parens || at != text.size()) return std::nullopt;
+        if (parens_ || at_ != text_.size()) return std::nullopt;
         return toFloat();
     }
 
 private:
-    char peek(size_t offset = 0) const { return at + offset < text.size() ? text[at + offset] : '\0'; }
+    char peek(size_t offset = 0) const { return at_ + offset < text_.size() ? text_[at_ + offset] : '\0'; }
     bool takeCurrency() {
-        if (currency || !text.substr(at).starts_with(currencySymbol)) return false;
-        currency = true;
-        at += currencySymbol.size();
+        if (currency_ || !text_.substr(at_).starts_with(currencySymbol)) return false;
+        currency_ = true;
+        at_ += currencySymbol.size();
         return true;
     }
     bool takeSign() {
-        if (sign || (peek() != '+' && peek() != '-')) return false;
-        sign = true;
-        negative = peek() == '-';
-        ++at;
+        if (sign_ || (peek() != '+' && peek() != '-')) return false;
+        sign_ = true;
+        negative_ = peek() == '-';
+        ++at_;
         return true;
     }
 
     void readPrefix() {
-        while (at < text.size()) {
+        while (at_ < text_.size()) {
             // "- 5" is not a number, "-¤ 5" is.
-            bool whiteAllowed = !sign || currency;
+            bool whiteAllowed = !sign_ || currency_;
             if (whiteAllowed && isWhite(peek())) {
-                ++at;
+                ++at_;
             } else if (takeSign()) {
-            } else if (!sign && peek() == '(') {
-                sign = parens = negative = true;
-                ++at;
+            } else if (!sign_ && peek() == '(') {
+                sign_ = parens_ = negative_ = true;
+                ++at_;
             } else if (!takeCurrency()) {
                 return;
             }
@@ -65,15 +65,15 @@ private:
     // Keeps the significant digits, so that the value is 0.DIGITS × 10^scale.
     bool readDigits() {
         bool anyDigit = false, point = false;
-        for (; at < text.size(); ++at) {
-            char c = text[at];
+        for (; at_ < text_.size(); ++at_) {
+            char c = text_[at_];
             if (isDigit(c)) {
                 anyDigit = true;
-                if (digits.empty() && c == '0') {
-                    if (point) --scale;
+                if (digits_.empty() && c == '0') {
+                    if (point) --scale_;
                 } else {
-                    digits += c;
-                    if (!point) ++scale;
+                    digits_ += c;
+                    if (!point) ++scale_;
                 }
             } else if (c == '.' && !point) {
                 point = true;
@@ -93,18 +93,18 @@ private:
         if (!isDigit(peek(offset))) return;
         long exponent = 0;
         for (; isDigit(peek(offset)); ++offset) exponent = std::min(exponent * 10 + (peek(offset) - '0'), 100000L);
-        scale += negativeExponent ? -exponent : exponent;
-        at += offset;
+        scale_ += negativeExponent ? -exponent : exponent;
+        at_ += offset;
     }
 
     void readSuffix() {
-        while (at < text.size()) {
+        while (at_ < text_.size()) {
             if (isWhite(peek())) {
-                ++at;
+                ++at_;
             } else if (takeSign()) {
-            } else if (parens && peek() == ')') {
-                parens = false;
-                ++at;
+            } else if (parens_ && peek() == ')') {
+                parens_ = false;
+                ++at_;
             } else if (!takeCurrency()) {
                 return;
             }
@@ -114,23 +114,23 @@ private:
     std::optional<float> toFloat() const {
         float value = 0;
         // Below 1e-46 rounds to zero; 1e39 and above is past the float range.
-        if (!digits.empty() && scale > -46) {
-            if (scale > 39) return std::nullopt;
-            std::string canonical = "0." + digits + "e" + std::to_string(scale);
+        if (!digits_.empty() && scale_ > -46) {
+            if (scale_ > 39) return std::nullopt;
+            std::string canonical = "0." + digits_ + "e" + std::to_string(scale_);
             auto [end, error] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
             if (error == std::errc::result_out_of_range) {
-                if (scale > 0) return std::nullopt;
+                if (scale_ > 0) return std::nullopt;
                 value = 0;
             }
         }
-        return negative ? -value : value;
+        return negative_ ? -value : value;
     }
 
-    std::string_view text;
-    size_t at = 0;
-    bool sign = false, parens = false, currency = false, negative = false;
-    std::string digits;
-    long scale = 0;
+    std::string_view text_;
+    size_t at_ = 0;
+    bool sign_ = false, parens_ = false, currency_ = false, negative_ = false;
+    std::string digits_;
+    long scale_ = 0;
 };
 
 }  // namespace

@@ -9,24 +9,24 @@ void throwMissingReference(const char* what) {
 
 SlotTable::Id SlotTable::addSlot(void* target) {
     uint32_t index;
-    if (freeSlots.empty()) {
-        index = static_cast<uint32_t>(slots.size());
-        slots.push_back({});
+    if (freeSlots_.empty()) {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
     } else {
-        index = freeSlots.back();
-        freeSlots.pop_back();
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
     }
-    slots[index].target = target;
-    return {index, slots[index].generation};
+    slots_[index].target = target;
+    return {index, slots_[index].generation};
 }
 
 void SlotTable::remove(Id id) {
     if (get(id) == nullptr) return;
-    Slot& slot = slots[id.index];
+    Slot& slot = slots_[id.index];
     slot.target = nullptr;
     // Generation 0 means "no target", so skip it on wrap-around.
     if (++slot.generation == 0) slot.generation = 1;
-    freeSlots.push_back(id.index);
+    freeSlots_.push_back(id.index);
 }
 
 }  // namespace bookar

@@ -38,8 +38,8 @@ public:
     void remove(Id id);
     // The GameObject* or Component* stored under the id, as void*.
     void* get(Id id) const {
-        if (id.generation == 0 || id.index >= slots.size()) return nullptr;
-        const Slot& slot = slots[id.index];
+        if (id.generation == 0 || id.index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[id.index];
         return slot.generation == id.generation ? slot.target : nullptr;
     }
 
@@ -49,8 +49,8 @@ private:
         uint32_t generation = 1;
     };
     Id addSlot(void* target);
-    std::vector<Slot> slots;
-    std::vector<uint32_t> freeSlots;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
 };
 
 // T is GameObject or a component type; T must offer `slotTable()`,
@@ -62,16 +62,16 @@ public:
     Ref() = default;
     Ref(T* target) {  // NOLINT: a reference is made from a pointer implicitly
         if (target) {
-            table = &target->slotTable();
-            id = target->slotId();
+            table_ = &target->slotTable();
+            id_ = target->slotId();
         }
     }
-    Ref(const SlotTable* table, SlotTable::Id id) : table(table), id(id) {}
+    Ref(const SlotTable* table, SlotTable::Id id) : table_(table), id_(id) {}
 
     // The target, or nullptr when empty or destroyed.
     T* get() const {
         using Base = typename T::ReferenceBase;
-        return table ? static_cast<T*>(static_cast<Base*>(table->get(id))) : nullptr;
+        return table_ ? static_cast<T*>(static_cast<Base*>(table_->get(id_))) : nullptr;
     }
     // The target; throws MissingReference when empty or destroyed.
     T& operator*() const { return *checked(); }
@@ -85,8 +85,8 @@ private:
         if (!target) throwMissingReference(T::referenceKind);
         return target;
     }
-    const SlotTable* table = nullptr;
-    SlotTable::Id id;
+    const SlotTable* table_ = nullptr;
+    SlotTable::Id id_;
 };
 
 }  // namespace bookar

@@ -9,13 +9,13 @@ const FieldOf<Component>* ComponentType::field(std::string_view fieldName) const
 }
 
 const ComponentType* Registry::find(std::string_view typeName) const {
-    auto found = byName.find(typeName);
-    return found == byName.end() ? nullptr : found->second.get();
+    auto found = byName_.find(typeName);
+    return found == byName_.end() ? nullptr : found->second.get();
 }
 
 std::vector<std::string> Registry::names() const {
     std::vector<std::string> result;
-    for (const auto& [name, type] : byName) result.push_back(name);
+    for (const auto& [name, type] : byName_) result.push_back(name);
     return result;
 }
 

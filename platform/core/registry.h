@@ -44,10 +44,10 @@ struct ComponentType {
 template <class T>
 class TypeBuilder : public FieldList<T, Component> {
 public:
-    explicit TypeBuilder(ComponentType& type) : FieldList<T, Component>(type.fields), type(type) {}
+    explicit TypeBuilder(ComponentType& type) : FieldList<T, Component>(type.fields), type_(type) {}
 
     TypeBuilder& name(std::string typeName) {
-        type.name = std::move(typeName);
+        type_.name = std::move(typeName);
         return *this;
     }
     template <class F, class Owner>
@@ -57,7 +57,7 @@ public:
         return *this;
     }
     TypeBuilder& handler(std::string handlerName, void (T::*method)()) {
-        type.handlers[std::move(handlerName)] = [method](Component& c, const MessageArgument&) {
+        type_.handlers[std::move(handlerName)] = [method](Component& c, const MessageArgument&) {
             (static_cast<T&>(c).*method)();
         };
         return *this;
@@ -65,7 +65,7 @@ public:
     template <class A>
     TypeBuilder& handler(std::string handlerName, void (T::*method)(A)) {
         using Value = std::decay_t<A>;
-        type.handlers[handlerName] = [method, handlerName](Component& c, const MessageArgument& argument) {
+        type_.handlers[handlerName] = [method, handlerName](Component& c, const MessageArgument& argument) {
             const Value* value = std::get_if<Value>(&argument);
             if (!value) throw std::invalid_argument("handler " + handlerName + " called with the wrong kind of argument");
             (static_cast<T&>(c).*method)(*value);
@@ -73,14 +73,14 @@ public:
         return *this;
     }
     TypeBuilder& routine(std::string routineName, Routine (T::*method)()) {
-        type.routines[std::move(routineName)] = [method](Component& c) {
+        type_.routines[std::move(routineName)] = [method](Component& c) {
             return (static_cast<T&>(c).*method)();
         };
         return *this;
     }
 
 private:
-    ComponentType& type;
+    ComponentType& type_;
 };
 
 class Registry {
@@ -92,24 +92,24 @@ public:
     std::vector<std::string> names() const;
 
 private:
-    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
-    std::unordered_map<std::type_index, const ComponentType*> byType;
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
+    std::unordered_map<std::type_index, const ComponentType*> byType_;
 };
 
 template <class T>
 const ComponentType& Registry::add() {
-    auto known = byType.find(typeid(T));
-    if (known != byType.end()) return *known->second;
+    auto known = byType_.find(typeid(T));
+    if (known != byType_.end()) return *known->second;
     auto type = std::make_unique<ComponentType>();
     type->create = [] { return std::make_unique<T>(); };
     type->hooks = hooksOverriddenBy<T>();
     TypeBuilder<T> builder(*type);
     T::describe(builder);
     if (type->name.empty()) throw std::logic_error("a component type describes itself without a name");
-    if (byName.count(type->name)) throw std::logic_error("two component types named " + type->name);
+    if (byName_.count(type->name)) throw std::logic_error("two component types named " + type->name);
     const ComponentType& added = *type;
-    byType.emplace(typeid(T), &added);
-    byName.emplace(type->name, std::move(type));
+    byType_.emplace(typeid(T), &added);
+    byName_.emplace(type->name, std::move(type));
     return added;
 }
 

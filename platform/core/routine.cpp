@@ -13,29 +13,29 @@ constexpr double timeTolerance = 1e-6;
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (handle) handle.destroy();
-        handle = std::exchange(other.handle, {});
+        if (handle_) handle_.destroy();
+        handle_ = std::exchange(other.handle_, {});
     }
     return *this;
 }
 
 Routine::~Routine() {
-    if (handle) handle.destroy();
+    if (handle_) handle_.destroy();
 }
 
 void Routine::promise_type::unhandled_exception() {
-    if (scheduler && owner) scheduler->report(*owner, std::current_exception());
+    if (scheduler && owner) scheduler->report_(*owner, std::current_exception());
 }
 
 void Routine::promise_type::suspendOn(WaitKind kind) {
     wait = kind;
-    suspendedInPass = scheduler->pass;
+    suspendedInPass = scheduler->pass_;
 }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
     Routine::promise_type& routine = finished.promise();
     routine.finished = true;
-    routine.scheduler->garbage = true;
+    routine.scheduler->garbage_ = true;
     // Every routine awaiting this one may go on; the first continues at once.
     std::coroutine_handle<> next = std::noop_coroutine();
     bool first = true;
@@ -69,7 +69,7 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
 
 void WaitSeconds::await_suspend(Routine::Handle routine) {
     Routine::promise_type& p = routine.promise();
-    p.until = p.scheduler->now() + seconds;
+    p.until = p.scheduler->now_() + seconds;
     p.suspendOn(WaitKind::Seconds);
 }
 
@@ -90,41 +90,41 @@ bool WaitRoutine::await_suspend(Routine::Handle routine) {
 
 Routines::Routines(std::function<double()> now,
                    std::function<void(Component&, std::exception_ptr)> report)
-    : now(std::move(now)), report(std::move(report)) {}
+    : now_(std::move(now)), report_(std::move(report)) {}
 
 Routines::~Routines() {
-    for (Routine::Handle routine : active) routine.destroy();
+    for (Routine::Handle routine : active_) routine.destroy();
 }
 
 RoutineHandle Routines::start(Component& owner, Routine routine, std::string name) {
-    Routine::Handle handle = std::exchange(routine.handle, {});
+    Routine::Handle handle = std::exchange(routine.handle_, {});
     if (!handle) return {};
     Routine::promise_type& p = handle.promise();
     p.scheduler = this;
     p.owner = &owner;
-    p.id = nextId++;
+    p.id = nextId_++;
     p.name = std::move(name);
-    p.suspendedInPass = pass;
-    active.push_back(handle);
+    p.suspendedInPass = pass_;
+    active_.push_back(handle);
     RoutineHandle started{p.id};
     handle.resume();
     return started;
 }
 
 void Routines::stop(Component& owner, std::string_view name) {
-    for (Routine::Handle routine : active) {
+    for (Routine::Handle routine : active_) {
         Routine::promise_type& p = routine.promise();
-        if (p.owner == &owner && p.name == name && !p.name.empty()) p.stopped = garbage = true;
+        if (p.owner == &owner && p.name == name && !p.name.empty()) p.stopped = garbage_ = true;
     }
 }
 
 void Routines::stop(RoutineHandle routine) {
-    if (Routine::Handle handle = find(routine.id)) handle.promise().stopped = garbage = true;
+    if (Routine::Handle handle = find(routine.id)) handle.promise().stopped = garbage_ = true;
 }
 
 void Routines::stopAll(Component& owner) {
-    for (Routine::Handle routine : active)
-        if (routine.promise().owner == &owner) routine.promise().stopped = garbage = true;
+    for (Routine::Handle routine : active_)
+        if (routine.promise().owner == &owner) routine.promise().stopped = garbage_ = true;
 }
 
 bool Routines::running(RoutineHandle routine) const {
@@ -133,22 +133,22 @@ bool Routines::running(RoutineHandle routine) const {
 }
 
 size_t Routines::count() const {
-    return static_cast<size_t>(std::count_if(active.begin(), active.end(), [](Routine::Handle r) {
+    return static_cast<size_t>(std::count_if(active_.begin(), active_.end(), [](Routine::Handle r) {
         return !r.promise().finished && !r.promise().stopped;
     }));
 }
 
 Routine::Handle Routines::find(uint32_t id) const {
     if (id == 0) return {};
-    for (Routine::Handle routine : active)
+    for (Routine::Handle routine : active_)
         if (routine.promise().id == id) return routine;
     return {};
 }
 
 bool Routines::due(const Routine::promise_type& p, bool endOfFrame) const {
-    if (p.suspendedInPass >= pass) return false;
+    if (p.suspendedInPass >= pass_) return false;
     switch (p.wait) {
-        case WaitKind::Seconds: return !endOfFrame && now() + timeTolerance >= p.until;
+        case WaitKind::Seconds: return !endOfFrame && now_() + timeTolerance >= p.until;
         case WaitKind::NextFrame:
         case WaitKind::Ready: return !endOfFrame;
         case WaitKind::EndOfFrame: return endOfFrame;
@@ -163,12 +163,12 @@ void Routines::resumeFramePass() { resumePass(false); }
 void Routines::resumeEndOfFramePass() { resumePass(true); }
 
 void Routines::resumePass(bool endOfFrame) {
-    ++pass;
+    ++pass_;
     // Routines started during the pass are appended; they already ran to their
     // first wait, so the walk stops at the routines that were there before.
-    const size_t known = active.size();
+    const size_t known = active_.size();
     for (size_t i = 0; i < known; ++i) {
-        Routine::Handle routine = active[i];
+        Routine::Handle routine = active_[i];
         Routine::promise_type& p = routine.promise();
         if (p.finished || p.stopped) continue;
         bool ready;
@@ -176,8 +176,8 @@ void Routines::resumePass(bool endOfFrame) {
             ready = due(p, endOfFrame);
         } catch (...) {
             // A condition that fails ends its routine like an error inside it.
-            report(*p.owner, std::current_exception());
-            p.stopped = garbage = true;
+            report_(*p.owner, std::current_exception());
+            p.stopped = garbage_ = true;
             continue;
         }
         if (!ready) continue;
@@ -189,11 +189,11 @@ void Routines::resumePass(bool endOfFrame) {
 }
 
 void Routines::collect() {
-    if (!garbage) return;
-    garbage = false;
+    if (!garbage_) return;
+    garbage_ = false;
     auto dead = [](Routine::Handle r) { return r.promise().finished || r.promise().stopped; };
     // First undo the links between routines, while every frame still exists.
-    for (Routine::Handle routine : active) {
+    for (Routine::Handle routine : active_) {
         if (!dead(routine)) continue;
         Routine::promise_type& p = routine.promise();
         if (p.wait == WaitKind::Routine) {
@@ -210,7 +210,7 @@ void Routines::collect() {
         }
         p.waiters.clear();
     }
-    std::erase_if(active, [&](Routine::Handle routine) {
+    std::erase_if(active_, [&](Routine::Handle routine) {
         if (!dead(routine)) return false;
         routine.destroy();
         return true;

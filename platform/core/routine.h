@@ -68,7 +68,7 @@ public:
         void suspendOn(WaitKind kind);
     };
 
-    Routine(Routine&& other) noexcept : handle(std::exchange(other.handle, {})) {}
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Routine& operator=(Routine&& other) noexcept;
     Routine(const Routine&) = delete;
     ~Routine();  // a routine that was never started is simply discarded
@@ -79,12 +79,12 @@ public:
         bool await_suspend(Handle parent);
         void await_resume() noexcept {}
     };
-    ChildAwaiter operator co_await() && { return {std::exchange(handle, {})}; }
+    ChildAwaiter operator co_await() && { return {std::exchange(handle_, {})}; }
 
 private:
     friend class Routines;
-    explicit Routine(Handle handle) : handle(handle) {}
-    Handle handle;
+    explicit Routine(Handle handle) : handle_(handle) {}
+    Handle handle_;
 };
 
 // Awaitables.
@@ -160,12 +160,12 @@ private:
     bool due(const Routine::promise_type& routine, bool endOfFrame) const;
     void release(Routine::Handle routine);
 
-    std::function<double()> now;
-    std::function<void(Component&, std::exception_ptr)> report;
-    std::vector<Routine::Handle> active;
-    uint64_t pass = 0;
-    uint32_t nextId = 1;
-    bool garbage = false;
+    std::function<double()> now_;
+    std::function<void(Component&, std::exception_ptr)> report_;
+    std::vector<Routine::Handle> active_;
+    uint64_t pass_ = 0;
+    uint32_t nextId_ = 1;
+    bool garbage_ = false;
 };
 
 }  // namespace bookar

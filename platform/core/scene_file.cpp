@@ -24,11 +24,11 @@ namespace {
 class SceneReader : public FieldContext {
 public:
     SceneReader(World& world, Registry& registry, const ContentIndex& content)
-        : world(world), registry(registry), content(content) {}
+        : world_(world), registry_(registry), content_(content) {}
 
     GameObject& object(const std::string& id) override {
-        auto found = byId.find(id);
-        if (found == byId.end()) throw FieldError("no object with id \"" + id + "\" in this scene");
+        auto found = byId_.find(id);
+        if (found == byId_.end()) throw FieldError("no object with id \"" + id + "\" in this scene");
         return *found->second;
     }
 
@@ -36,7 +36,7 @@ public:
         bool unsafe = path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
                       path == ".." || path.starts_with("../") || path.find("/../") != std::string::npos ||
                       path.ends_with("/..");
-        std::optional<std::filesystem::path> file = unsafe ? std::nullopt : content.resource(path);
+        std::optional<std::filesystem::path> file = unsafe ? std::nullopt : content_.resource(path);
         if (!file) throw FieldError("no resource \"" + path + "\" in the content folders");
         return *file;
     }
@@ -101,7 +101,7 @@ private:
         allowOnly(entry, {"id", "name", "tag", "layer", "active", "parent", "transform", "components"},
                   "an object");
         if (!entry.contains("name") || !entry["name"].is_string()) throw FieldError("\"name\" must be a text");
-        GameObject& object = SceneStaging::stage(world, entry["name"].get<std::string>());
+        GameObject& object = SceneStaging::stage(world_, entry["name"].get<std::string>());
         staged.push_back(&object);
         object.tag = get<std::string>(entry, "tag", "Untagged");
         object.layer = get<int32_t>(entry, "layer", 0);
@@ -109,7 +109,7 @@ private:
         object.setActive(get<bool>(entry, "active", true));
         if (entry.contains("id")) {
             std::string id = get<std::string>(entry, "id", "");
-            if (!byId.emplace(id, &object).second) throw FieldError("the id \"" + id + "\" is used twice");
+            if (!byId_.emplace(id, &object).second) throw FieldError("the id \"" + id + "\" is used twice");
         }
         const Json& components = entry.value("components", Json::array());
         if (!components.is_array()) throw FieldError("\"components\" must be an array");
@@ -119,9 +119,9 @@ private:
             if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
                 throw FieldError(place + " must name its \"type\"");
             allowOnly(component, {"type", "enabled", "fields"}, place);
-            const ComponentType* type = registry.find(component["type"].get<std::string>());
+            const ComponentType* type = registry_.find(component["type"].get<std::string>());
             if (!type) throw FieldError(place + ": unknown component type \"" + component["type"].get<std::string>() + "\"");
-            Component& made = world.addComponent(object, *type);
+            Component& made = world_.addComponent(object, *type);
             made.setEnabled(get<bool>(component, "enabled", true));
         }
     }
@@ -168,10 +168,10 @@ private:
         }
     }
 
-    World& world;
-    Registry& registry;
-    const ContentIndex& content;
-    std::map<std::string, GameObject*> byId;
+    World& world_;
+    Registry& registry_;
+    const ContentIndex& content_;
+    std::map<std::string, GameObject*> byId_;
 };
 
 }  // namespace

@@ -8,38 +8,38 @@
 namespace bookar {
 
 Scenes::Scenes(World& world, Registry& registry, const ContentIndex& content, Log& log)
-    : world(world), registry(registry), content(content), log(log) {}
+    : world_(world), registry_(registry), content_(content), log_(log) {}
 
 Scenes::~Scenes() = default;
 
-bool Scenes::exists(std::string_view name) const { return content.sceneFile(name).has_value(); }
+bool Scenes::exists(std::string_view name) const { return content_.sceneFile(name).has_value(); }
 
 bool Scenes::request(std::string_view name, int extraFrames) {
-    auto file = content.sceneFile(name);
+    auto file = content_.sceneFile(name);
     if (!file) {
-        log.error("cannot load scene \"" + std::string(name) + "\": no scene of that name");
+        log_.error("cannot load scene \"" + std::string(name) + "\": no scene of that name");
         return false;
     }
     std::vector<GameObject*> staged;
     try {
-        staged = stageSceneFile(*file, std::string(name), world, registry, content);
+        staged = stageSceneFile(*file, std::string(name), world_, registry_, content_);
     } catch (const SceneFileError& e) {
-        log.error("cannot load scene \"" + std::string(name) + "\": " + e.what());
+        log_.error("cannot load scene \"" + std::string(name) + "\": " + e.what());
         return false;
     }
-    if (!pending.objects.empty()) world.discardStaged(pending.objects);
-    pending = {std::string(name), std::move(staged), currentFrame + 1 + extraFrames};
+    if (!pending_.objects.empty()) world_.discardStaged(pending_.objects);
+    pending_ = {std::string(name), std::move(staged), currentFrame + 1 + extraFrames};
     return true;
 }
 
 void Scenes::applyPending(int64_t frame) {
-    if (pending.name.empty() || frame < pending.readyFrame) return;
-    Pending next = std::move(pending);
-    pending = {};
-    world.destroySceneObjects();
-    active = next.name;
-    log.info("scene loaded: " + active);
-    world.commitStaged(next.objects);
+    if (pending_.name.empty() || frame < pending_.readyFrame) return;
+    Pending next = std::move(pending_);
+    pending_ = {};
+    world_.destroySceneObjects();
+    active_ = next.name;
+    log_.info("scene loaded: " + active_);
+    world_.commitStaged(next.objects);
 }
 
 }  // namespace bookar

@@ -27,9 +27,9 @@ public:
     bool load(std::string_view name) { return request(name, 0); }
     bool loadInBackground(std::string_view name) { return request(name, backgroundFrames); }
 
-    const std::string& activeName() const { return active; }
+    const std::string& activeName() const { return active_; }
     bool exists(std::string_view name) const;
-    bool switchPending() const { return !pending.name.empty(); }
+    bool switchPending() const { return !pending_.name.empty(); }
 
     // The first phase of every frame.
     void applyPending(int64_t frame);
@@ -45,12 +45,12 @@ private:
         std::vector<GameObject*> objects;
         int64_t readyFrame = 0;
     };
-    World& world;
-    Registry& registry;
-    const ContentIndex& content;
-    Log& log;
-    std::string active;
-    Pending pending;
+    World& world_;
+    Registry& registry_;
+    const ContentIndex& content_;
+    Log& log_;
+    std::string active_;
+    Pending pending_;
 };
 
 }  // namespace bookar

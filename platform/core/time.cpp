@@ -4,21 +4,21 @@
 
 namespace bookar {
 
-SystemClock::SystemClock() : start(Steady::now()), lastFrame(start) {}
+SystemClock::SystemClock() : start_(Steady::now()), lastFrame_(start_) {}
 
 double SystemClock::nextFrameDuration() {
     Steady::time_point now = Steady::now();
-    double seconds = std::chrono::duration<double>(now - lastFrame).count();
-    lastFrame = now;
-    if (first) {
-        first = false;
+    double seconds = std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
+    if (first_) {
+        first_ = false;
         return 1.0 / 60.0;
     }
     return std::clamp(seconds, 0.0, maximumFrameDuration);
 }
 
 double SystemClock::realTime() const {
-    return std::chrono::duration<double>(Steady::now() - start).count();
+    return std::chrono::duration<double>(Steady::now() - start_).count();
 }
 
 }  // namespace bookar

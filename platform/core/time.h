@@ -18,16 +18,16 @@ public:
 // Every frame lasts exactly `step` seconds; real time advances with the frames.
 class ExactClock : public Clock {
 public:
-    explicit ExactClock(double step = 1.0 / 60.0) : step(step) {}
+    explicit ExactClock(double frameStep = 1.0 / 60.0) : step(frameStep) {}
     double nextFrameDuration() override {
-        elapsed += step;
+        elapsed_ += step;
         return step;
     }
-    double realTime() const override { return elapsed; }
+    double realTime() const override { return elapsed_; }
     double step;
 
 private:
-    double elapsed = 0;
+    double elapsed_ = 0;
 };
 
 // Measures the real time between frames. A long stall counts as at most
@@ -42,8 +42,8 @@ public:
 
 private:
     using Steady = std::chrono::steady_clock;
-    Steady::time_point start, lastFrame;
-    bool first = true;
+    Steady::time_point start_, lastFrame_;
+    bool first_ = true;
 };
 
 // What the components read. Written only by the engine's loop.

@@ -43,19 +43,19 @@ bool Transform::setParent(Transform* parent, bool keepWorldPose) {
         for (int i = 0; i < 3; ++i)
             localScale[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
     }
-    owner->world().hierarchyChanged(*owner);
+    owner_->world().hierarchyChanged(*owner_);
     return true;
 }
 
 size_t Transform::siblingIndex() const {
-    if (!parent_) return owner->world().rootIndex(*owner);
+    if (!parent_) return owner_->world().rootIndex(*owner_);
     auto& siblings = parent_->children_;
     return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
 void Transform::setSiblingIndex(size_t index) {
     if (!parent_) {
-        owner->world().setRootIndex(*owner, index);
+        owner_->world().setRootIndex(*owner_, index);
         return;
     }
     auto& siblings = parent_->children_;

@@ -15,7 +15,7 @@ enum class Space { Self, World };
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner(&owner) {}
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -23,7 +23,7 @@ public:
     Quat localRotation = identityRotation();
     Vec3 localScale{1, 1, 1};
 
-    GameObject& gameObject() const { return *owner; }
+    GameObject& gameObject() const { return *owner_; }
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
@@ -71,7 +71,7 @@ public:
 private:
     friend class World;
     void applyRotation(Quat turn, Space space);
-    GameObject* owner;
+    GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

@@ -8,16 +8,16 @@
 namespace bookar {
 
 World::World(Engine& engine, Registry& registry, Log& log, Routines& routines)
-    : engine_(engine), registry(registry), log(log), routines_(routines) {}
+    : engine_(engine), registry_(registry), log_(log), routines_(routines) {}
 
 World::~World() = default;
 
 GameObject& World::newObject(std::string name, bool live) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
-    object->id = slots_.add(object.get());
-    object->live = live;
-    objects.push_back(std::move(object));
-    return *objects.back();
+    object->id_ = slots_.add(object.get());
+    object->live_ = live;
+    objects_.push_back(std::move(object));
+    return *objects_.back();
 }
 
 GameObject& World::createObject(std::string name, Transform* parent) {
@@ -33,44 +33,44 @@ GameObject& World::stageObject(std::string name) { return newObject(std::move(na
 Component& World::addComponent(GameObject& object, const ComponentType& type) {
     std::unique_ptr<Component> made = type.create();
     Component& component = *made;
-    component.owner = &object;
+    component.owner_ = &object;
     component.type_ = &type;
-    component.hooks = type.hooks;
-    component.id = slots_.add(&component);
+    component.hooks_ = type.hooks;
+    component.id_ = slots_.add(&component);
     object.components_.push_back(std::move(made));
-    pendingStart.push_back(&component);
-    if (type.hooks & hook::FixedStep) fixedList.push_back(&component);
-    if (type.hooks & hook::Frame) frameList.push_back(&component);
-    if (type.hooks & hook::LateFrame) lateList.push_back(&component);
-    if (type.hooks & hook::Gui) guiList.push_back(&component);
-    if (type.hooks & hook::AppQuit) quitList.push_back(&component);
-    if (object.live && object.activeInHierarchy_) activate(component);
+    pendingStart_.push_back(&component);
+    if (type.hooks & hook::FixedStep) fixedList_.push_back(&component);
+    if (type.hooks & hook::Frame) frameList_.push_back(&component);
+    if (type.hooks & hook::LateFrame) lateList_.push_back(&component);
+    if (type.hooks & hook::Gui) guiList_.push_back(&component);
+    if (type.hooks & hook::AppQuit) quitList_.push_back(&component);
+    if (object.live_ && object.activeInHierarchy_) activate(component);
     return component;
 }
 
 void World::activate(Component& component) {
-    if (!component.created) {
-        component.created = true;
+    if (!component.created_) {
+        component.created_ = true;
         guarded(component, [&] { component.onCreate(); });
     }
     // The hook may have added components (activated already), disabled this
     // one or deactivated the object.
-    if (!component.enableCalled && component.enabled_ && component.owner->activeInHierarchy_ &&
-        !component.destroyed) {
-        component.enableCalled = true;
+    if (!component.enableCalled_ && component.enabled_ && component.owner_->activeInHierarchy_ &&
+        !component.destroyed_) {
+        component.enableCalled_ = true;
         guarded(component, [&] { component.onEnable(); });
     }
 }
 
 void World::deactivate(Component& component) {
-    if (!component.enableCalled) return;
-    component.enableCalled = false;
+    if (!component.enableCalled_) return;
+    component.enableCalled_ = false;
     guarded(component, [&] { component.onDisable(); });
 }
 
 void World::commitStaged(const std::vector<GameObject*>& staged) {
     for (GameObject* object : staged) {
-        object->live = true;
+        object->live_ = true;
         if (!object->transform.parent()) roots_.push_back(object);
     }
     // Every object of the scene exists and knows whether it is active before
@@ -92,14 +92,14 @@ void World::discardStaged(const std::vector<GameObject*>& staged) {
     // the lists are being walked: staged objects never ran, so they are only
     // marked here and freed with the frame's other destructions.
     for (GameObject* object : staged) {
-        object->destroyed = true;
-        for (auto& component : object->components_) component->destroyed = true;
+        object->destroyed_ = true;
+        for (auto& component : object->components_) component->destroyed_ = true;
     }
-    purgeDiscarded = true;
+    purgeDiscarded_ = true;
 }
 
 void World::hierarchyChanged(GameObject& object) {
-    if (!object.live) return;
+    if (!object.live_) return;
     Transform* parent = object.transform.parent();
     auto inRoots = std::find(roots_.begin(), roots_.end(), &object);
     if (parent && inRoots != roots_.end()) roots_.erase(inRoots);
@@ -108,7 +108,7 @@ void World::hierarchyChanged(GameObject& object) {
 }
 
 void World::activeChanged(GameObject& object) {
-    if (!object.live) return;
+    if (!object.live_) return;
     Transform* parent = object.transform.parent();
     updateActivity(object, parent ? parent->gameObject().activeInHierarchy_ : true);
 }
@@ -118,7 +118,7 @@ void World::updateActivity(GameObject& object, bool parentActive) {
     // consistent hierarchy, then call the hooks in depth-first order.
     std::vector<GameObject*> changed;
     std::function<void(GameObject&, bool)> visit = [&](GameObject& o, bool above) {
-        bool active = above && o.activeSelf_ && !o.destroyed;
+        bool active = above && o.activeSelf_ && !o.destroyed_;
         if (active != o.activeInHierarchy_) {
             o.activeInHierarchy_ = active;
             changed.push_back(&o);
@@ -143,7 +143,7 @@ void World::enabledChanged(Component& component) {
     // activate() itself waits for an active (and so live) object.
     if (!component.enabled_)
         deactivate(component);
-    else if (component.created)
+    else if (component.created_)
         activate(component);
 }
 
@@ -158,7 +158,7 @@ void World::setRootIndex(GameObject& object, size_t index) {
 }
 
 void World::keepAcrossLoads(GameObject& object) {
-    object.transform.root().gameObject().survivor = true;
+    object.transform.root().gameObject().survivor_ = true;
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -177,18 +177,18 @@ GameObject* World::findWithTag(std::string_view tag) const {
     return found;
 }
 
-void World::destroy(GameObject& object) { destroyQueue.push_back(&object); }
+void World::destroy(GameObject& object) { destroyQueue_.push_back(&object); }
 
-void World::destroy(Component& component) { destroyComponentQueue.push_back(&component); }
+void World::destroy(Component& component) { destroyComponentQueue_.push_back(&component); }
 
 void World::flushDestroyed() {
     // Hooks called while destroying may destroy more.
-    while (purgeDiscarded || !destroyQueue.empty() || !destroyComponentQueue.empty()) {
-        purgeDiscarded = false;
+    while (purgeDiscarded_ || !destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+        purgeDiscarded_ = false;
         std::vector<GameObject*> objectsNow;
         std::vector<Component*> componentsNow;
-        objectsNow.swap(destroyQueue);
-        componentsNow.swap(destroyComponentQueue);
+        objectsNow.swap(destroyQueue_);
+        componentsNow.swap(destroyComponentQueue_);
         destroyNow(std::move(objectsNow), std::move(componentsNow));
     }
 }
@@ -196,7 +196,7 @@ void World::flushDestroyed() {
 void World::destroySceneObjects() {
     std::vector<GameObject*> doomed;
     for (GameObject* root : roots_)
-        if (!root->survivor) doomed.push_back(root);
+        if (!root->survivor_) doomed.push_back(root);
     destroyNow(std::move(doomed), {});
 }
 
@@ -213,44 +213,44 @@ void World::collectTree(GameObject& object, std::vector<GameObject*>& out) {
 void World::destroyNow(std::vector<GameObject*> doomedRoots, std::vector<Component*> doomedComponents) {
     std::vector<GameObject*> doomed;
     for (GameObject* root : doomedRoots)
-        if (!root->destroyed) collectTree(*root, doomed);
-    std::erase_if(doomedComponents, [](Component* c) { return c->destroyed || c->owner->destroyed; });
+        if (!root->destroyed_) collectTree(*root, doomed);
+    std::erase_if(doomedComponents, [](Component* c) { return c->destroyed_ || c->owner_->destroyed_; });
 
     auto endComponent = [&](Component& component) {
         deactivate(component);
-        if (component.created) guarded(component, [&] { component.onDestroy(); });
+        if (component.created_) guarded(component, [&] { component.onDestroy(); });
         routines_.stopAll(component);
     };
-    for (GameObject* object : doomed) object->destroyed = true;
+    for (GameObject* object : doomed) object->destroyed_ = true;
     for (GameObject* object : doomed)
         for (size_t i = 0; i < object->components_.size(); ++i) endComponent(*object->components_[i]);
     for (Component* component : doomedComponents) {
         endComponent(*component);
-        component->destroyed = true;
+        component->destroyed_ = true;
     }
 
     // Everything marked destroyed (here or by discardStaged) leaves the lists.
-    for (auto& object : objects) {
-        if (!object->destroyed) continue;
+    for (auto& object : objects_) {
+        if (!object->destroyed_) continue;
         object->activeInHierarchy_ = false;
-        slots_.remove(object->id);
+        slots_.remove(object->id_);
         for (auto& component : object->components_) {
-            component->destroyed = true;
-            slots_.remove(component->id);
+            component->destroyed_ = true;
+            slots_.remove(component->id_);
         }
-        if (Transform* parent = object->transform.parent(); parent && !parent->gameObject().destroyed)
+        if (Transform* parent = object->transform.parent(); parent && !parent->gameObject().destroyed_)
             std::erase(parent->children_, &object->transform);
     }
-    for (Component* component : doomedComponents) slots_.remove(component->id);
-    auto dead = [](Component* c) { return c->destroyed; };
-    for (auto* list : {&pendingStart, &fixedList, &frameList, &lateList, &guiList, &quitList})
+    for (Component* component : doomedComponents) slots_.remove(component->id_);
+    auto dead = [](Component* c) { return c->destroyed_; };
+    for (auto* list : {&pendingStart_, &fixedList_, &frameList_, &lateList_, &guiList_, &quitList_})
         std::erase_if(*list, dead);
-    std::erase_if(roots_, [](GameObject* o) { return o->destroyed; });
+    std::erase_if(roots_, [](GameObject* o) { return o->destroyed_; });
     // Routine frames go before the components that own them.
     routines_.collect();
     for (Component* component : doomedComponents)
-        std::erase_if(component->owner->components_, [&](const auto& c) { return c.get() == component; });
-    std::erase_if(objects, [](const auto& o) { return o->destroyed; });
+        std::erase_if(component->owner_->components_, [&](const auto& c) { return c.get() == component; });
+    std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
 template <class Hook>
@@ -258,38 +258,38 @@ void World::runList(std::vector<Component*>& list, Hook hook) {
     const size_t known = list.size();
     for (size_t i = 0; i < known; ++i) {
         Component* c = list[i];
-        if (c->started && c->enabled_ && c->owner->activeInHierarchy_)
+        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_)
             guarded(*c, [&] { (c->*hook)(); });
     }
 }
 
 void World::runStart() {
-    const size_t known = pendingStart.size();
+    const size_t known = pendingStart_.size();
     size_t kept = 0;
     for (size_t i = 0; i < known; ++i) {
-        Component* c = pendingStart[i];
+        Component* c = pendingStart_[i];
         if (!c->isActiveAndEnabled()) {
-            pendingStart[kept++] = c;
+            pendingStart_[kept++] = c;
             continue;
         }
-        c->started = true;
-        if (c->hooks & hook::Start) guarded(*c, [&] { c->onStart(); });
+        c->started_ = true;
+        if (c->hooks_ & hook::Start) guarded(*c, [&] { c->onStart(); });
     }
     // Components added by the calls above sit after `known`; they keep waiting.
-    pendingStart.erase(pendingStart.begin() + static_cast<std::ptrdiff_t>(kept),
-                       pendingStart.begin() + static_cast<std::ptrdiff_t>(known));
+    pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(kept),
+                       pendingStart_.begin() + static_cast<std::ptrdiff_t>(known));
 }
 
-void World::runFixedStep() { runList(fixedList, &Component::onFixedStep); }
-void World::runFrame() { runList(frameList, &Component::onFrame); }
-void World::runLateFrame() { runList(lateList, &Component::onLateFrame); }
-void World::runGui() { runList(guiList, &Component::onGui); }
+void World::runFixedStep() { runList(fixedList_, &Component::onFixedStep); }
+void World::runFrame() { runList(frameList_, &Component::onFrame); }
+void World::runLateFrame() { runList(lateList_, &Component::onLateFrame); }
+void World::runGui() { runList(guiList_, &Component::onGui); }
 
 void World::runAppQuit() {
-    const size_t known = quitList.size();
+    const size_t known = quitList_.size();
     for (size_t i = 0; i < known; ++i) {
-        Component* c = quitList[i];
-        if (c->created && c->isActiveAndEnabled()) guarded(*c, [&] { c->onAppQuit(); });
+        Component* c = quitList_[i];
+        if (c->created_ && c->isActiveAndEnabled()) guarded(*c, [&] { c->onAppQuit(); });
     }
 }
 
@@ -298,11 +298,11 @@ void World::reportError(Component& component, std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const MissingReference& e) {
-        log.error(std::string(e.what()) + ", " + where);
+        log_.error(std::string(e.what()) + ", " + where);
     } catch (const std::exception& e) {
-        log.error("error " + where + ": " + e.what());
+        log_.error("error " + where + ": " + e.what());
     } catch (...) {
-        log.error("unknown error " + where);
+        log_.error("unknown error " + where);
     }
 }
 

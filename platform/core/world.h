@@ -30,7 +30,7 @@ public:
     GameObject& createObject(std::string name, Transform* parent = nullptr);
     template <class T>
     T& addComponent(GameObject& object) {
-        return static_cast<T&>(addComponent(object, registry.add<T>()));
+        return static_cast<T&>(addComponent(object, registry_.add<T>()));
     }
     Component& addComponent(GameObject& object, const ComponentType& type);
     // Deferred to the end of the frame (with the object's descendants).
@@ -114,16 +114,16 @@ private:
     void runList(std::vector<Component*>& list, Hook hook);
 
     Engine& engine_;
-    Registry& registry;
-    Log& log;
+    Registry& registry_;
+    Log& log_;
     Routines& routines_;
     SlotTable slots_;
-    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> pendingStart, fixedList, frameList, lateList, guiList, quitList;
-    std::vector<GameObject*> destroyQueue;
-    std::vector<Component*> destroyComponentQueue;
-    bool purgeDiscarded = false;
+    std::vector<Component*> pendingStart_, fixedList_, frameList_, lateList_, guiList_, quitList_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> destroyComponentQueue_;
+    bool purgeDiscarded_ = false;
 };
 
 template <class T>

@@ -12,15 +12,15 @@ void Renderer::describe(TypeBuilder<Renderer>& type) {
 
 Material& Renderer::material() {
     if (!sharedMaterial) throwMissingReference("material");
-    if (!instance || instanceSource != sharedMaterial) {
-        instance = std::make_shared<Material>(*sharedMaterial);
-        instanceSource = sharedMaterial;
+    if (!instance_ || instanceSource_ != sharedMaterial) {
+        instance_ = std::make_shared<Material>(*sharedMaterial);
+        instanceSource_ = sharedMaterial;
     }
-    return *instance;
+    return *instance_;
 }
 
 const Material* Renderer::drawnMaterial() const {
-    if (instance && instanceSource == sharedMaterial) return instance.get();
+    if (instance_ && instanceSource_ == sharedMaterial) return instance_.get();
     return sharedMaterial.get();
 }
 

@@ -26,8 +26,8 @@ public:
     const Material* drawnMaterial() const;
 
 private:
-    MaterialPtr instance;
-    MaterialPtr instanceSource;  // the shared material the copy was made from
+    MaterialPtr instance_;
+    MaterialPtr instanceSource_;  // the shared material the copy was made from
 };
 
 // Enables or disables every renderer of `root` and its descendants,

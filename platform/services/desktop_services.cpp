@@ -18,22 +18,22 @@ bool plainName(std::string_view name) {
 }  // namespace
 
 void DesktopDialogs::alert(std::string_view title, std::string_view message, std::string_view button) {
-    record.record("alert " + quote(title) + " " + quote(message) + " " + quote(button));
+    record_.record("alert " + quote(title) + " " + quote(message) + " " + quote(button));
 }
 
 void DesktopDialogs::showProgress(std::string_view title, std::string_view message) {
     progressShown_ = true;
-    record.record("progress " + quote(title) + " " + quote(message));
+    record_.record("progress " + quote(title) + " " + quote(message));
 }
 
 void DesktopDialogs::hideProgress() {
     progressShown_ = false;
-    record.record("progress hidden");
+    record_.record("progress hidden");
 }
 
-void DesktopBrowser::showWebView(std::string_view url) { record.record("web view " + quote(url)); }
+void DesktopBrowser::showWebView(std::string_view url) { record_.record("web view " + quote(url)); }
 
-void DesktopBrowser::openUrl(std::string_view url) { record.record("browser " + quote(url)); }
+void DesktopBrowser::openUrl(std::string_view url) { record_.record("browser " + quote(url)); }
 
 bool DesktopGallery::save(std::string_view album, const Image& image) {
     std::string line = "gallery " + quote(album) + " " + quote(image.name);
@@ -56,7 +56,7 @@ bool DesktopGallery::save(std::string_view album, const Image& image) {
             }
         }
     }
-    record.record(problem.empty() ? line : line + " failed: " + problem);
+    record_.record(problem.empty() ? line : line + " failed: " + problem);
     return problem.empty();
 }
 

@@ -13,37 +13,38 @@ class DeviceRecord;
 
 class DesktopDialogs : public Dialogs {
 public:
-    explicit DesktopDialogs(DeviceRecord& record) : record(record) {}
+    explicit DesktopDialogs(DeviceRecord& record) : record_(record) {}
     void alert(std::string_view title, std::string_view message, std::string_view button) override;
     void showProgress(std::string_view title, std::string_view message) override;
     void hideProgress() override;
     bool progressShown() const override { return progressShown_; }
 
 private:
-    DeviceRecord& record;
+    DeviceRecord& record_;
     bool progressShown_ = false;
 };
 
 class DesktopBrowser : public Browser {
 public:
-    explicit DesktopBrowser(DeviceRecord& record) : record(record) {}
+    explicit DesktopBrowser(DeviceRecord& record) : record_(record) {}
     void showWebView(std::string_view url) override;
     void openUrl(std::string_view url) override;
 
 private:
-    DeviceRecord& record;
+    DeviceRecord& record_;
 };
 
 // The gallery is a folder: an album is a subfolder and an image the PNG file
 // NAME.png in it. A failed save is recorded with its reason.
 class DesktopGallery : public Gallery {
 public:
-    DesktopGallery(DeviceRecord& record, std::filesystem::path folder) : folder(std::move(folder)), record(record) {}
+    DesktopGallery(DeviceRecord& record, std::filesystem::path galleryFolder)
+        : folder(std::move(galleryFolder)), record_(record) {}
     bool save(std::string_view album, const Image& image) override;
     std::filesystem::path folder;
 
 private:
-    DeviceRecord& record;
+    DeviceRecord& record_;
 };
 
 }  // namespace bookar

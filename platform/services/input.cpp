@@ -22,11 +22,11 @@ std::optional<TouchPhase> touchPhaseNamed(std::string_view name) {
 }
 
 void Input::beginFrame() {
-    heldBefore = held;
-    held = fedKeys;
+    heldBefore_ = held_;
+    held_ = fedKeys_;
     // Swap keeps both buffers' capacity, so a steady frame allocates nothing.
-    current.swap(fedTouches);
-    fedTouches.clear();
+    current_.swap(fedTouches_);
+    fedTouches_.clear();
 }
 
 }  // namespace bookar

@@ -31,16 +31,16 @@ struct Touch {
 class Input {
 public:
     // Read by components.
-    bool getKey(Key key) const { return held[index(key)]; }          // held this frame
-    bool getKeyDown(Key key) const { return held[index(key)] && !heldBefore[index(key)]; }
-    bool getKeyUp(Key key) const { return !held[index(key)] && heldBefore[index(key)]; }
-    const std::vector<Touch>& touches() const { return current; }
-    int touchCount() const { return static_cast<int>(current.size()); }
+    bool getKey(Key key) const { return held_[index(key)]; }          // held this frame
+    bool getKeyDown(Key key) const { return held_[index(key)] && !heldBefore_[index(key)]; }
+    bool getKeyUp(Key key) const { return !held_[index(key)] && heldBefore_[index(key)]; }
+    const std::vector<Touch>& touches() const { return current_; }
+    int touchCount() const { return static_cast<int>(current_.size()); }
 
     // Fed by the host or a test; takes effect at the next input phase.
-    void setKey(Key key, bool down) { fedKeys[index(key)] = down; }
+    void setKey(Key key, bool down) { fedKeys_[index(key)] = down; }
     // The touches of the next frame only.
-    void setTouches(std::vector<Touch> touches) { fedTouches = std::move(touches); }
+    void setTouches(std::vector<Touch> touches) { fedTouches_ = std::move(touches); }
 
     // The input phase of a frame.
     void beginFrame();
@@ -48,8 +48,8 @@ public:
 private:
     static size_t index(Key key) { return static_cast<size_t>(key); }
     static constexpr size_t keyCount = static_cast<size_t>(Key::Count);
-    std::array<bool, keyCount> fedKeys{}, held{}, heldBefore{};
-    std::vector<Touch> fedTouches, current;
+    std::array<bool, keyCount> fedKeys_{}, held_{}, heldBefore_{};
+    std::vector<Touch> fedTouches_, current_;
 };
 
 }  // namespace bookar

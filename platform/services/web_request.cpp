@@ -31,16 +31,16 @@ struct CurlGlobal {
 
 Web::Web() {
     static CurlGlobal global;
-    multi = curl_multi_init();
-    if (!multi) throw std::runtime_error("web requests: libcurl could not be set up");
+    multi_ = curl_multi_init();
+    if (!multi_) throw std::runtime_error("web requests: libcurl could not be set up");
 }
 
 Web::~Web() {
-    for (auto& transfer : transfers) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi), transfer->easy);
+    for (auto& transfer : transfers_) {
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
         curl_easy_cleanup(transfer->easy);
     }
-    curl_multi_cleanup(static_cast<CURLM*>(multi));
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 std::shared_ptr<const WebRequest> Web::get(std::string url) {
@@ -51,7 +51,7 @@ std::shared_ptr<const WebRequest> Web::get(std::string url) {
     transfer->easy = curl_easy_init();
     CURL* easy = transfer->easy;
     if (!easy) {
-        request.done = true;
+        request.done_ = true;
         request.error_ = "the request could not be set up";
         return transfer->request;
     }
@@ -64,54 +64,54 @@ std::shared_ptr<const WebRequest> Web::get(std::string url) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request.body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request.body_);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_multi_add_handle(static_cast<CURLM*>(multi), easy);
+    curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
     std::shared_ptr<const WebRequest> handed = transfer->request;
-    transfers.push_back(std::move(transfer));
+    transfers_.push_back(std::move(transfer));
     return handed;
 }
 
 void Web::update() {
-    if (transfers.empty()) return;
+    if (transfers_.empty()) return;
     int running = 0;
-    curl_multi_perform(static_cast<CURLM*>(multi), &running);
+    curl_multi_perform(static_cast<CURLM*>(multi_), &running);
     harvest();
 }
 
 bool Web::settle(double seconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!transfers.empty()) {
+    while (!transfers_.empty()) {
         int running = 0;
-        curl_multi_perform(static_cast<CURLM*>(multi), &running);
+        curl_multi_perform(static_cast<CURLM*>(multi_), &running);
         harvest();
-        if (transfers.empty()) break;
+        if (transfers_.empty()) break;
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        curl_multi_poll(static_cast<CURLM*>(multi), nullptr, 0, 10, nullptr);
+        curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, 10, nullptr);
     }
     return true;
 }
 
 // Publishes ended transfers and drops those whose request nobody holds.
 void Web::harvest() {
-    CURLM* handle = static_cast<CURLM*>(multi);
+    CURLM* handle = static_cast<CURLM*>(multi_);
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(handle, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         Transfer* transfer = nullptr;
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         WebRequest& request = *transfer->request;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &request.status);
+        curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &request.status_);
         if (message->data.result != CURLE_OK) {
             request.error_ = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(message->data.result);
-        } else if (request.status >= 400) {
-            request.error_ = "HTTP status " + std::to_string(request.status);
+        } else if (request.status_ >= 400) {
+            request.error_ = "HTTP status " + std::to_string(request.status_);
         }
-        request.done = true;
+        request.done_ = true;
     }
-    std::erase_if(transfers, [handle](const std::unique_ptr<Transfer>& transfer) {
-        if (!transfer->request->done && transfer->request.use_count() > 1) return false;
+    std::erase_if(transfers_, [handle](const std::unique_ptr<Transfer>& transfer) {
+        if (!transfer->request->done_ && transfer->request.use_count() > 1) return false;
         curl_multi_remove_handle(handle, transfer->easy);
         curl_easy_cleanup(transfer->easy);
         return true;

@@ -21,24 +21,24 @@ class WebRequest {
 public:
     const std::string& url() const { return url_; }
     // Finished, with an answer or an error.
-    bool isDone() const { return done; }
+    bool isDone() const { return done_; }
     // Empty exactly when the request succeeded (and while it runs). A
     // refused connection, an unknown host, a time-out or an HTTP status of
     // 400 or above each give a text saying what went wrong.
     const std::string& error() const { return error_; }
     // The body as text and as bytes; an error answer keeps its body too.
-    std::string text() const { return {body.begin(), body.end()}; }
-    const std::vector<uint8_t>& bytes() const { return body; }
+    std::string text() const { return {body_.begin(), body_.end()}; }
+    const std::vector<uint8_t>& bytes() const { return body_; }
     // The HTTP status; 0 for file:// addresses and when no answer came.
-    long responseCode() const { return status; }
+    long responseCode() const { return status_; }
 
 private:
     friend class Web;
     std::string url_;
-    bool done = false;
+    bool done_ = false;
     std::string error_;
-    std::vector<uint8_t> body;
-    long status = 0;
+    std::vector<uint8_t> body_;
+    long status_ = 0;
 };
 
 // The engine's web requests. Transfers progress whenever update or settle
@@ -57,7 +57,7 @@ public:
     // flight, then publishes them as update does; false on running out of
     // time. For tests and tools that need a request to have finished.
     bool settle(double seconds);
-    size_t inFlight() const { return transfers.size(); }
+    size_t inFlight() const { return transfers_.size(); }
 
     // A transfer that takes longer than this (real time) ends with an error,
     // so no request hangs forever.
@@ -66,8 +66,8 @@ public:
 private:
     struct Transfer;
     void harvest();
-    void* multi;  // CURLM
-    std::vector<std::unique_ptr<Transfer>> transfers;
+    void* multi_;  // CURLM
+    std::vector<std::unique_ptr<Transfer>> transfers_;
 };
 
 // Until the request is done (at once when it already is).

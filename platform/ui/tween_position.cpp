@@ -20,17 +20,17 @@ void TweenPosition::describe(TypeBuilder<TweenPosition>& type) {
         .field("delay", &TweenPosition::delay);
 }
 
-bool TweenPosition::waiting() const { return isActiveAndEnabled() && elapsed + tolerance < delay; }
+bool TweenPosition::waiting() const { return isActiveAndEnabled() && elapsed_ + tolerance < delay; }
 
 void TweenPosition::play(bool forwards) {
-    forward = forwards;
+    forward_ = forwards;
     begin();
     setEnabled(true);
 }
 
 void TweenPosition::begin() {
-    elapsed = 0;
-    startFactor = factor_;
+    elapsed_ = 0;
+    startFactor_ = factor_;
 }
 
 void TweenPosition::onEnable() {
@@ -43,13 +43,13 @@ void TweenPosition::onDisable() { engine().system<Tweens>().remove(*this); }
 void TweenPosition::onDestroy() { engine().system<Tweens>().remove(*this); }
 
 void TweenPosition::advance(float seconds) {
-    elapsed += seconds;
-    if (elapsed + tolerance < delay) return;
-    double moving = std::max(0.0, elapsed - delay);
+    elapsed_ += seconds;
+    if (elapsed_ + tolerance < delay) return;
+    double moving = std::max(0.0, elapsed_ - delay);
     float trip = duration > 0 ? static_cast<float>(moving / duration) : 1.0f;
-    factor_ = forward ? std::min(1.0f, startFactor + trip) : std::max(0.0f, startFactor - trip);
+    factor_ = forward_ ? std::min(1.0f, startFactor_ + trip) : std::max(0.0f, startFactor_ - trip);
     transform().localPosition = glm::mix(from, to, factor_);
-    if (factor_ == (forward ? 1.0f : 0.0f)) setEnabled(false);
+    if (factor_ == (forward_ ? 1.0f : 0.0f)) setEnabled(false);
 }
 
 }  // namespace bookar

@@ -28,7 +28,7 @@ public:
     void playReverse() { play(false); }
 
     float factor() const { return factor_; }
-    bool headsForward() const { return forward; }
+    bool headsForward() const { return forward_; }
     // Enabled and still waiting out its delay.
     bool waiting() const;
 
@@ -42,9 +42,9 @@ private:
     void play(bool forwards);
     void begin();
     float factor_ = 0;
-    bool forward = true;
-    float startFactor = 0;
-    double elapsed = 0;  // since it began to play
+    bool forward_ = true;
+    float startFactor_ = 0;
+    double elapsed_ = 0;  // since it began to play
 };
 
 // The running tweens.

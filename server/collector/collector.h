@@ -37,10 +37,10 @@ public:
     bool isRunning() const;
 
 private:
-    SessionStore& store;
-    std::string secret;
-    std::function<void(const std::string&)> log;
-    std::unique_ptr<httplib::Server> http;
+    SessionStore& store_;
+    std::string secret_;
+    std::function<void(const std::string&)> log_;
+    std::unique_ptr<httplib::Server> http_;
 };
 
 }  // namespace bookar::collector

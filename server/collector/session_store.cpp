@@ -39,26 +39,26 @@ constexpr const char* schema = R"(
 }  // namespace
 
 SessionStore::SessionStore(const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
         throw StoreError("cannot open the database " + file.string() + ": " + reason);
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db_, 2000);
     char* message = nullptr;
-    if (sqlite3_exec(db, schema, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (sqlite3_exec(db_, schema, nullptr, nullptr, &message) != SQLITE_OK) {
         std::string reason = message ? message : "unknown error";
         sqlite3_free(message);
-        sqlite3_close(db);
+        sqlite3_close(db_);
         throw StoreError("cannot set up the database " + file.string() + ": " + reason);
     }
 }
 
-SessionStore::~SessionStore() { sqlite3_close(db); }
+SessionStore::~SessionStore() { sqlite3_close(db_); }
 
 void SessionStore::add(const SessionRecord& r) {
-    std::lock_guard lock(mutex);
-    Statement insert(db,
+    std::lock_guard lock(mutex_);
+    Statement insert(db_,
                      "INSERT INTO sessions (app_name, os, country, ip, marker, timer, timer_seconds, counter, device, "
                      "date, shared, hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, r.appName);
@@ -73,12 +73,12 @@ void SessionStore::add(const SessionRecord& r) {
     insert.bind(10, r.date);
     insert.bind(11, r.shared);
     insert.bind(12, r.hash);
-    if (sqlite3_step(insert.handle) != SQLITE_DONE) throw StoreError(std::string("cannot store: ") + sqlite3_errmsg(db));
+    if (sqlite3_step(insert.handle) != SQLITE_DONE) throw StoreError(std::string("cannot store: ") + sqlite3_errmsg(db_));
 }
 
 std::vector<SessionRecord> SessionStore::records() const {
-    std::lock_guard lock(mutex);
-    Statement select(db,
+    std::lock_guard lock(mutex_);
+    Statement select(db_,
                      "SELECT app_name, os, country, ip, marker, timer, timer_seconds, counter, device, date, shared, hash "
                      "FROM sessions ORDER BY id");
     std::vector<SessionRecord> rows;
@@ -90,8 +90,8 @@ std::vector<SessionRecord> SessionStore::records() const {
 }
 
 std::vector<MarkerTotals> SessionStore::totals() const {
-    std::lock_guard lock(mutex);
-    Statement select(db,
+    std::lock_guard lock(mutex_);
+    Statement select(db_,
                      "SELECT marker, country, COUNT(*), SUM(counter), SUM(timer_seconds), SUM(shared) "
                      "FROM sessions GROUP BY marker, country ORDER BY marker, country");
     std::vector<MarkerTotals> rows;

@@ -47,8 +47,8 @@ public:
     std::vector<MarkerTotals> totals() const;
 
 private:
-    mutable std::mutex mutex;
-    sqlite3* db = nullptr;
+    mutable std::mutex mutex_;
+    sqlite3* db_ = nullptr;
 };
 
 }  // namespace bookar::collector

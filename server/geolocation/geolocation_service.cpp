@@ -36,9 +36,9 @@ std::string answer(const std::string& address, const Place* place) {
     return body.dump();
 }
 
-Service::Service(Table table) : table(std::move(table)), http(std::make_unique<httplib::Server>()) {
-    http->Get("/json.gp", [this](const httplib::Request& request, httplib::Response& response) {
-        const Place* place = this->table.find(request.remote_addr);
+Service::Service(Table table) : table_(std::move(table)), http_(std::make_unique<httplib::Server>()) {
+    http_->Get("/json.gp", [this](const httplib::Request& request, httplib::Response& response) {
+        const Place* place = this->table_.find(request.remote_addr);
         response.status = place ? 200 : 404;
         response.set_content(answer(request.remote_addr, place), "application/json");
         if (onAnswer) onAnswer(request.remote_addr, response.status);
@@ -48,21 +48,21 @@ Service::Service(Table table) : table(std::move(table)), http(std::make_unique<h
 Service::~Service() { stop(); }
 
 int Service::start(int wanted) {
-    const int bound = bindExclusively(*http, "127.0.0.1", wanted);
+    const int bound = bindExclusively(*http_, "127.0.0.1", wanted);
     if (bound <= 0) throw std::runtime_error("geolocation service: cannot listen on 127.0.0.1:" + std::to_string(wanted));
-    port = bound;
-    thread = std::thread([this] { http->listen_after_bind(); });
+    port_ = bound;
+    thread_ = std::thread([this] { http_->listen_after_bind(); });
     // stop() only reaches a server that is already listening.
-    while (!http->is_running()) std::this_thread::yield();
-    return port;
+    while (!http_->is_running()) std::this_thread::yield();
+    return port_;
 }
 
 void Service::stop() {
-    if (!thread.joinable()) return;
-    http->stop();
-    thread.join();
+    if (!thread_.joinable()) return;
+    http_->stop();
+    thread_.join();
 }
 
-std::string Service::url() const { return "http://127.0.0.1:" + std::to_string(port); }
+std::string Service::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 }  // namespace bookar::geolocation

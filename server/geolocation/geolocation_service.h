@@ -42,10 +42,10 @@ public:
     std::function<void(const std::string& address, int status)> onAnswer;
 
 private:
-    Table table;
-    std::unique_ptr<httplib::Server> http;
-    std::thread thread;
-    int port = 0;
+    Table table_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    int port_ = 0;
 };
 
 }  // namespace bookar::geolocation

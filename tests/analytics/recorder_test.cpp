@@ -3,13 +3,14 @@
 // restart being a second engine on the same folder.
 #include <cmath>
 
+#include "analytics/analytics_components.h"
 #include "platform/services/settings.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {
 namespace {
 
-class RecorderTest : public EngineTest {
+class RecorderTest : public EngineTestWith<registerAnalyticsComponents> {
 protected:
     void SetUp() override {
         writeScene("Earth", R"([{"name": "Content", "components": [
@@ -126,13 +127,13 @@ TEST_F(RecorderTest, ARecorderThatNeverRanLeavesStoredTotalsAlone) {
     start();
     ASSERT_TRUE(engine->scenes.load("Earth"));
     frames(1);
-    GameObject* content = nullptr;
+    GameObject* contentObject = nullptr;
     engine->world.forEachObject([&](GameObject& object) {
-        if (object.name == "Content") content = &object;
+        if (object.name == "Content") contentObject = &object;
     });
-    ASSERT_NE(content, nullptr);
+    ASSERT_NE(contentObject, nullptr);
     for (const char* handler : {"InitiateDTM", "RecordDTM", "RecordShareDTM"})
-        ASSERT_TRUE(engine->sendMessage(*content, handler)) << handler;
+        ASSERT_TRUE(engine->sendMessage(*contentObject, handler)) << handler;
     EXPECT_EQ(stored("EarthShared")->intValue, 5);
     EXPECT_FALSE(stored("Earthtimer"));
 }

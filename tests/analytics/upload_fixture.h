@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/analytics_components.h"
 #include "platform/services/settings.h"
 #include "support/engine_fixture.h"
 
@@ -11,7 +12,7 @@ namespace bookar::test_support {
 
 constexpr const char* testSecret = "k3y-0f-t3n";
 
-class UploadTest : public EngineTest {
+class UploadTest : public EngineTestWith<registerAnalyticsComponents> {
 protected:
     // The engine goes first, so its kept-alive connections close before a
     // test's server stops.

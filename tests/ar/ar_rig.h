@@ -4,6 +4,7 @@
 // reports of pages, stepped frame by frame.
 #include <string>
 
+#include "ar/ar_components.h"
 #include "platform/ar/ar_source.h"
 #include "platform/ar/tracked_image_manager.h"
 #include "support/engine_fixture.h"
@@ -21,7 +22,7 @@ inline std::string arRig(const std::string& cameraTransform = R"({"position": [0
            cameraTransform + R"(, "components": [{"type": "Camera"}]})";
 }
 
-class ARSceneTest : public EngineTest {
+class ARSceneTest : public EngineTestWith<registerArComponents> {
 protected:
     void SetUp() override { content.write("resources/AR/pages.json", pageLibrary); }
     // Starts an engine on a scene of that name holding the rig and `objects`.

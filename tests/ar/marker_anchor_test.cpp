@@ -1,6 +1,7 @@
 // MarkerAnchor: its easing factors against the frame rate, the locks, and
 // what happens without an anchor.
 #include "ar/MarkerAnchor.h"
+#include "ar/ar_components.h"
 #include "ar/ar_rig.h"
 
 namespace bookar::test_support {
@@ -13,7 +14,7 @@ Quat nlerp(Quat from, Quat to, float t) {
     return glm::normalize(from * (1 - t) + to * t);
 }
 
-class MarkerAnchorTest : public EngineTest {
+class MarkerAnchorTest : public EngineTestWith<registerArComponents> {
 protected:
     // A follower at the origin, unturned, and an anchor at (1, 0, 0) turned.
     MarkerAnchor& follow(const std::string& fields = "{}") {

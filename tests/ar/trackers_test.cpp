@@ -102,10 +102,10 @@ std::string appearAt(const char* scale = "1") {
 TEST_F(TrackersTest, AppearAtShowsTheContentFromTheFirstFullTrackingOn) {
     load("s", appearAt());
     frames(1);
-    GameObject& content = *engine->find("Content");
+    GameObject& contentObject = *engine->find("Content");
     auto shown = [&] {
         std::vector<bool> enabled;
-        for (Renderer* r : content.getComponentsInChildren<Renderer>(true)) enabled.push_back(r->enabled());
+        for (Renderer* r : contentObject.getComponentsInChildren<Renderer>(true)) enabled.push_back(r->enabled());
         return enabled;
     };
     EXPECT_EQ(shown(), std::vector<bool>(3, false)) << "hidden from the start, inactive objects included";
@@ -120,9 +120,9 @@ TEST_F(TrackersTest, AppearAtShowsTheContentFromTheFirstFullTrackingOn) {
         report("Page", state, page, pageTurn);
         frames(1);
         EXPECT_EQ(shown(), std::vector<bool>(3, visible)) << "state " << static_cast<int>(state);
-        // The rig moved in every state, so the unmoved content is seen on the page.
-        expectNear(seenAt(at("Origin"), content.transform), page);
-        expectNear(content.transform.position(), unmoved);
+        // The rig moved in every state, so the unmoved contentObject is seen on the page.
+        expectNear(seenAt(at("Origin"), contentObject.transform), page);
+        expectNear(contentObject.transform.position(), unmoved);
         expectSameTurn(at("Child").rotation(), engine->find("Tracked Image Page")->transform.rotation());
     }
     engine->system<ARSource>().remove("Page");

@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "country/country_components.h"
 #include "server/geolocation/geolocation_service.h"
 #include "support/engine_fixture.h"
 #include "support/gate.h"
@@ -15,7 +16,7 @@ namespace {
 
 const geolocation::Place london{"GB", 51.5074, -0.1278};
 
-class CountryDetectionTest : public EngineTest {
+class CountryDetectionTest : public EngineTestWith<registerCountryComponents> {
 protected:
     void SetUp() override {
         serve({.byAddress = {}, .fallback = london});

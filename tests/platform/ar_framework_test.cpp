@@ -220,23 +220,23 @@ TEST_F(ARFrameworkTest, ContentAppearsAtTheTargetAsSeenFromTheRigAndDoesNotMove)
         frames(1);
         Transform& origin = engine->find("Origin")->transform;
         Transform& camera = engine->find("Camera")->transform;
-        Transform& content = engine->find("Content")->transform;
+        Transform& placed = engine->find("Content")->transform;
         origin.setPosition(c.originPosition);
         origin.setRotation(c.originRotation);
         origin.localScale = Vec3(c.originScale);
-        content.setPosition(c.contentPosition);
-        content.setRotation(c.contentRotation);
+        placed.setPosition(c.contentPosition);
+        placed.setRotation(c.contentRotation);
         // Where the target is, and the camera's pose, relative to the rig before.
         Mat4 targetInRig = origin.worldToLocal() * glm::translate(Mat4(1), c.targetPosition) * glm::mat4_cast(c.targetRotation);
         Mat4 cameraInRig = origin.worldToLocal() * camera.localToWorld();
 
-        engine->find("Origin")->getComponent<ARSessionOrigin>()->makeContentAppearAt(content, c.targetPosition,
+        engine->find("Origin")->getComponent<ARSessionOrigin>()->makeContentAppearAt(placed, c.targetPosition,
                                                                                       c.targetRotation);
 
-        EXPECT_NEAR(glm::distance(content.position(), c.contentPosition), 0.0f, 1e-6f);
-        EXPECT_NEAR(std::abs(glm::dot(content.rotation(), c.contentRotation)), 1.0f, 1e-6f);
+        EXPECT_NEAR(glm::distance(placed.position(), c.contentPosition), 0.0f, 1e-6f);
+        EXPECT_NEAR(std::abs(glm::dot(placed.rotation(), c.contentRotation)), 1.0f, 1e-6f);
         EXPECT_NEAR(origin.localScale.x, c.originScale, 1e-6f);
-        Mat4 contentInRig = origin.worldToLocal() * content.localToWorld();
+        Mat4 contentInRig = origin.worldToLocal() * placed.localToWorld();
         Mat4 cameraNow = origin.worldToLocal() * camera.localToWorld();
         for (int col = 0; col < 4; ++col)
             for (int row = 0; row < 4; ++row) {

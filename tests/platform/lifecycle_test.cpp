@@ -109,7 +109,7 @@ TEST_F(EngineTest, AReferenceReachesAComponentBehindAnotherBaseAndNotAfterItsDes
     engine->destroy(mixed);
     frames(1);
     EXPECT_EQ(ref.get(), nullptr);
-    EXPECT_THROW(ref->value, MissingReference);
+    EXPECT_THROW((void)ref->value, MissingReference);
     // The freed slot is taken again; the old generation still finds nothing.
     Mixed& next = engine->createObject("N").addComponent<Mixed>();
     EXPECT_EQ(ref.get(), nullptr);

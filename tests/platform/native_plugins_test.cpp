@@ -17,30 +17,30 @@ Image checkerboard(std::string name, int width, int height) {
 class NativePluginsTest : public EngineTest {};
 
 TEST_F(NativePluginsTest, WebViewAndBrowserRecordTheAddressQuoted) {
-    Engine& engine = start();
-    engine.browser().showWebView("https://shop.example/a?b=\"c\"");
-    engine.browser().openUrl("");
-    EXPECT_EQ(engine.deviceRecord.lines, (std::vector<std::string>{R"(web view "https://shop.example/a?b=\"c\"")", R"(browser "")"}));
+    start();
+    engine->browser().showWebView("https://shop.example/a?b=\"c\"");
+    engine->browser().openUrl("");
+    EXPECT_EQ(engine->deviceRecord.lines, (std::vector<std::string>{R"(web view "https://shop.example/a?b=\"c\"")", R"(browser "")"}));
 }
 
 TEST_F(NativePluginsTest, TheGallerySavesARealPngIntoTheAlbumFolder) {
-    Engine& engine = start();
+    start();
     const Image page = checkerboard("Page 1", 7, 5);
-    EXPECT_TRUE(engine.gallery().save("Tarvolin", page));
-    EXPECT_EQ(engine.deviceRecord.lines, std::vector<std::string>{R"(gallery "Tarvolin" "Page 1")"});
+    EXPECT_TRUE(engine->gallery().save("Tarvolin", page));
+    EXPECT_EQ(engine->deviceRecord.lines, std::vector<std::string>{R"(gallery "Tarvolin" "Page 1")"});
     Image saved = readPng(data.path / "Tarvolin" / "Page 1.png");
     EXPECT_EQ(saved.width, 7);
     EXPECT_EQ(saved.height, 5);
     EXPECT_EQ(saved.rgba, page.rgba);
 
     // Saving again under the same name replaces the picture.
-    EXPECT_TRUE(engine.gallery().save("Tarvolin", checkerboard("Page 1", 2, 2)));
+    EXPECT_TRUE(engine->gallery().save("Tarvolin", checkerboard("Page 1", 2, 2)));
     EXPECT_EQ(readPng(data.path / "Tarvolin" / "Page 1.png").width, 2);
 }
 
 TEST_F(NativePluginsTest, NamesThatWouldLeaveTheAlbumAreRefused) {
-    Engine& engine = start();
-    std::vector<std::string>& lines = engine.deviceRecord.lines;
+    start();
+    std::vector<std::string>& lines = engine->deviceRecord.lines;
     struct Case {
         const char* album;
         const char* image;
@@ -50,7 +50,7 @@ TEST_F(NativePluginsTest, NamesThatWouldLeaveTheAlbumAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.album) + " / " + c.image);
         lines.clear();
-        EXPECT_FALSE(engine.gallery().save(c.album, checkerboard(c.image, 2, 2)));
+        EXPECT_FALSE(engine->gallery().save(c.album, checkerboard(c.image, 2, 2)));
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(" failed: "), std::string::npos) << lines[0];
     }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/services/settings.h"
+#include "shell/shell_components.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {
@@ -19,7 +20,7 @@ constexpr const char* warningScene = R"([
             "dismiss": "OK"}}]}])";
 constexpr const char* expectedAlert = R"(alert "Heads up" "Hold the \"page\" flat\nand steady" "OK")";
 
-class ARWarningTest : public EngineTest {
+class ARWarningTest : public EngineTestWith<registerShellComponents> {
 protected:
     void SetUp() override { content.writeScene("ar", warningScene); }
 };

@@ -1,6 +1,7 @@
 // The back key reads as Escape. The shell's back-key handlers ask once per
 // frame whether it is held, so what they rely on is that a held key reads as
 // held in every frame it stays down, and as pressed only in the first.
+#include "shell/shell_components.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {
@@ -26,7 +27,7 @@ public:
     }
 };
 
-class BackKeyTest : public EngineTest {};
+class BackKeyTest : public EngineTestWith<registerShellComponents> {};
 
 TEST_F(BackKeyTest, HeldBackKeyReadsHeldEveryFrameAndPressedOnlyInTheFirst) {
     content.writeScene("menu", R"([{"name": "Reader", "components": [{"type": "BackKeyReader"}]}])");

@@ -3,11 +3,12 @@
 #include "shell/languageSelector.h"
 
 #include "menu_texts_fixture.h"
+#include "shell/shell_components.h"
 
 namespace bookar::test_support {
 namespace {
 
-class LanguageSelectorTest : public EngineTest {
+class LanguageSelectorTest : public EngineTestWith<registerShellComponents> {
 protected:
     void SetUp() override {
         writeMenuArt(content);

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "menu_texts_fixture.h"
+#include "shell/shell_components.h"
 #include "support/gate.h"
 #include "support/loopback_server.h"
 
@@ -41,7 +42,7 @@ struct MenuSetup {
     std::string markerFiles = R"(["Pages/first", "Pages/second"])";
 };
 
-class MenuControllerTest : public EngineTest {
+class MenuControllerTest : public EngineTestWith<registerShellComponents> {
 protected:
     void SetUp() override {
         server.http.Get("/probe", [this](const httplib::Request&, httplib::Response& res) {

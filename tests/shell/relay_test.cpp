@@ -3,6 +3,7 @@
 // the wrong scene, a second load or a scene that stays too long shows.
 #include <algorithm>
 
+#include "shell/shell_components.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {
@@ -34,7 +35,7 @@ const RelayCase relayCases[] = {
      Kind::Refused, "Nowhere"},
 };
 
-class RelayTest : public EngineTest {};
+class RelayTest : public EngineTestWith<registerShellComponents> {};
 
 TEST_F(RelayTest, EachRelayLoadsItsSceneOnceInItsOwnWay) {
     constexpr int frameCount = 12;

@@ -4,6 +4,7 @@
 
 #include "platform/animation/animation.h"
 #include "platform/ui/label.h"
+#include "shell/shell_components.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {
@@ -27,7 +28,7 @@ const DelayCase delayCases[] = {
     {"listed before the animation", R"({"type": "AnimationDelay"})", true, 30.0f},
 };
 
-class SceneHelpersTest : public EngineTest {};
+class SceneHelpersTest : public EngineTestWith<registerShellComponents> {};
 
 TEST_F(SceneHelpersTest, AnimationDelaySetsWhereTheDefaultClipStarts) {
     for (const DelayCase& c : delayCases) {

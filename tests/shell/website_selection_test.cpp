@@ -2,6 +2,7 @@
 // deciding for Belgium and the Netherlands.
 #include "shell/websiteSelection.h"
 
+#include "shell/shell_components.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {
@@ -13,7 +14,7 @@ const char* const siteFields[] = {
     "KoreanSite",        "MalaySite",    "DutchSite",    "PolishSlovacSite", "ThaiSite",       "TurkishSite",
     "CanadianSite",      "TaiwanSite",   "NorwaySite",   "BrazilSite",       "GreekSite"};
 
-class WebsiteSelectionTest : public EngineTest {
+class WebsiteSelectionTest : public EngineTestWith<registerShellComponents> {
 protected:
     // Each field holds its own name as its address.
     void SetUp() override {

@@ -1,17 +1,19 @@
 #pragma once
-// A whole app engine over temporary folders, stepped with an exact clock, for
-// tests that drive components through scene files the way the app does.
+// An engine over temporary folders, stepped with an exact clock, for tests
+// that drive components through scene files the way the app does. It knows
+// the engine's own types, the probe and the components of the folders a test
+// names, so a test program links no folder it does not test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/app_components.h"
 #include "platform/core/engine.h"
 #include "support/temp_folder.h"
 
@@ -56,8 +58,12 @@ struct RigOptions {
     std::string systemLanguage = "English";
 };
 
-// An engine with every app component and the probe, keeping its log.
-inline std::unique_ptr<Engine> makeEngine(const std::filesystem::path& dataFolder, RigOptions rig) {
+// One folder's registration of its component types, as in shell/shell_components.h.
+using RegisterComponents = void (*)(Registry&);
+
+// An engine with the probe and the given folders' components, keeping its log.
+inline std::unique_ptr<Engine> makeEngine(const std::filesystem::path& dataFolder, RigOptions rig,
+                                          std::initializer_list<RegisterComponents> components = {}) {
     EngineOptions options;
     options.contentFolders = std::move(rig.contentFolders);
     options.dataFolder = dataFolder;
@@ -66,18 +72,20 @@ inline std::unique_ptr<Engine> makeEngine(const std::filesystem::path& dataFolde
     options.app.systemLanguage = rig.systemLanguage;
     auto engine = std::make_unique<Engine>(std::move(options));
     engine->log.keep = true;
-    registerAppComponents(engine->registry);
+    for (RegisterComponents registerFolder : components) registerFolder(engine->registry);
     engine->registry.add<Probe>();
     journal().clear();
     return engine;
 }
 
-// A test over its own content folder (filled by the test) and data folder.
-class EngineTest : public ::testing::Test {
+// A test over its own content folder (filled by the test) and data folder, on
+// an engine with these folders' components: EngineTestWith<registerShellComponents>.
+template <RegisterComponents... components>
+class EngineTestWith : public ::testing::Test {
 protected:
     Engine& start(RigOptions rig = {}) {
         if (rig.contentFolders.empty()) rig.contentFolders = {content.path};
-        engine = makeEngine(data.path, std::move(rig));
+        engine = makeEngine(data.path, std::move(rig), {components...});
         return *engine;
     }
     void writeScene(const std::string& name, const std::string& objectsJson) {
@@ -100,5 +108,8 @@ protected:
     TempFolder content, data;
     std::unique_ptr<Engine> engine;
 };
+
+// On the engine's own types and the probe alone.
+using EngineTest = EngineTestWith<>;
 
 }  // namespace bookar::test_support

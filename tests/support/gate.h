@@ -16,24 +16,24 @@ public:
 
     // Called from a handler: returns once the gate is open.
     void pass() {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return open_; });
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return open_; });
     }
     void open() {
         {
-            std::lock_guard lock(mutex);
+            std::lock_guard lock(mutex_);
             open_ = true;
         }
-        changed.notify_all();
+        changed_.notify_all();
     }
     void close() {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(mutex_);
         open_ = false;
     }
 
 private:
-    std::mutex mutex;
-    std::condition_variable changed;
+    std::mutex mutex_;
+    std::condition_variable changed_;
     bool open_;
 };
 

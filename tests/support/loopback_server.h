@@ -19,20 +19,20 @@ public:
     void start() {
         port = http.bind_to_any_port("127.0.0.1");
         if (port <= 0) throw std::runtime_error("loopback server: no port to bind");
-        thread = std::thread([this] { http.listen_after_bind(); });
+        thread_ = std::thread([this] { http.listen_after_bind(); });
         // stop() only reaches a server that is already listening.
         waitUntil([this] { return http.is_running(); }, "the loopback server to listen");
     }
     ~LoopbackServer() {
         http.stop();
-        if (thread.joinable()) thread.join();
+        if (thread_.joinable()) thread_.join();
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
     int port = 0;
 
 private:
-    std::thread thread;
+    std::thread thread_;
 };
 
 }  // namespace bookar::test_support

@@ -17,13 +17,13 @@ public:
     explicit RunningCollector(std::string secret)
         : store(folder.path / "sessions.sqlite3"), collector(store, std::move(secret)) {
         port = collector.bind("127.0.0.1", 0);
-        thread = std::jthread([this] { collector.run(); });
+        thread_ = std::jthread([this] { collector.run(); });
         // stop() only reaches a server that is already listening.
         waitUntil([this] { return collector.isRunning(); }, "the collector to listen");
     }
     ~RunningCollector() {
         collector.stop();
-        thread.join();
+        thread_.join();
     }
     // The address the upload appends its parameters to.
     std::string addScoreURL() const {
@@ -37,7 +37,7 @@ public:
 
 private:
     // Joined also when the constructor gives up waiting and throws.
-    std::jthread thread;
+    std::jthread thread_;
 };
 
 }  // namespace bookar::test_support

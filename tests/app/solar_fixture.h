@@ -7,6 +7,7 @@
 #include <glm/gtx/norm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "host/app_components.h"
 #include "host/run_command.h"
 #include "platform/ar/ar_source.h"
 #include "platform/ui/button.h"
@@ -31,7 +32,7 @@ inline bool sameRotation(Quat a, Quat b, float tolerance = 1e-5f) {
     return std::abs(glm::dot(a, b)) > 1 - tolerance;
 }
 
-class SolarTest : public EngineTest {
+class SolarTest : public EngineTestWith<registerAppComponents> {
 protected:
     // Starts the scene: its start-up and the first physics step run.
     void startScene() {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/app_components.h"
 #include "host/run_command.h"
 #include "platform/core/content.h"
 #include "server/geolocation/geolocation_service.h"
@@ -15,7 +16,7 @@ namespace {
 // The chain with the country screen asking a geolocation service on
 // loopback: the built-in scene, with its service address swapped in a
 // later content folder, as scripts/run.sh does.
-class BootChainTest : public EngineTest {
+class BootChainTest : public EngineTestWith<registerAppComponents> {
 protected:
     void SetUp() override {
         service.start(0);
@@ -47,7 +48,8 @@ TEST_F(BootChainTest, BootWalksTheChainToTheMenuInOrder) {
     engine.reset();  // closes its connections, so the service can stop at once
 }
 
-class BuiltInSceneTest : public EngineTest, public ::testing::WithParamInterface<std::string> {};
+class BuiltInSceneTest : public EngineTestWith<registerAppComponents>,
+                         public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(BuiltInSceneTest, LoadsWithoutError) {
     start({.contentFolders = {builtInContent()}});
@@ -61,7 +63,7 @@ TEST_P(BuiltInSceneTest, LoadsWithoutError) {
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, BuiltInSceneTest,
                          ::testing::ValuesIn(ContentIndex({builtInContent()}).sceneNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& scene) { return scene.param; });
 
 }  // namespace
 }  // namespace bookar::test_support

@@ -2,6 +2,7 @@
 // from the boot scene to the menu and on to the AR scene with a press of play.
 #include <set>
 
+#include "host/app_components.h"
 #include "host/run_command.h"
 #include "host/timeline.h"
 #include "platform/ui/button.h"
@@ -9,7 +10,7 @@
 #include "shell/velmoraloader.h"
 #include "shell/websiteSelection.h"
 
-#include "menu_texts_fixture.h"
+#include "shell/menu_texts_fixture.h"
 
 namespace bookar::test_support {
 namespace {
@@ -74,7 +75,7 @@ TEST(MenuContent, TheAtlasHoldsTheHundredButtonPictures) {
     EXPECT_EQ(atlas.pictures.size(), 100u);
 }
 
-class MenuSceneTest : public EngineTest {
+class MenuSceneTest : public EngineTestWith<registerAppComponents> {
 protected:
     // The built-in content with an AR scene of this test's own.
     void SetUp() override { writeScene("ARScene", R"([{"name": "AR", "components": [{"type": "Probe"}]}])"); }
