@@ -19,6 +19,10 @@ void AugmentedImageSceneLoaderOriginal::onStart() {
 void AugmentedImageSceneLoaderOriginal::onDestroy() { unsubscribeFrom(m_TrackedImageManager_, *this); }
 
 void AugmentedImageSceneLoaderOriginal::loadFirstTrackedPage(const ARTrackedImagesChangedEventArgs& changes) {
+    // With two pages in view (a spread), the scenes of both would open each
+    // other forever: the open scene stays while its own page is fully
+    // tracked, and another page takes over only once it is not.
+    if (ownPageTracked(changes)) return;
     for (ARTrackedImage* image : changes.updated) {
         if (image->referenceImageName == sceneName_ || isLoading_) continue;
         if (image->trackingState != TrackingState::Tracking) continue;
@@ -29,6 +33,13 @@ void AugmentedImageSceneLoaderOriginal::loadFirstTrackedPage(const ARTrackedImag
         // over a scene that goes on.
         if (!engine().scenes.loadInBackground(image->referenceImageName)) engine().dialogs().hideProgress();
     }
+}
+
+bool AugmentedImageSceneLoaderOriginal::ownPageTracked(const ARTrackedImagesChangedEventArgs& changes) const {
+    for (const auto* list : {&changes.added, &changes.updated})
+        for (const ARTrackedImage* image : *list)
+            if (image->referenceImageName == sceneName_ && image->trackingState == TrackingState::Tracking) return true;
+    return false;
 }
 
 }  // namespace bookar

@@ -3,7 +3,8 @@
 // decoding its JSON: each key is found anywhere in the text (also as the tail
 // of a longer key name) and its value is cut at a fixed distance from it.
 // Answers that lack a key, a closing quote or a comma still give a result:
-// "XX" for the country, 0 for a coordinate, no address.
+// "XX" for the country, 0 for a coordinate, no address. Positions and
+// lengths count characters (of UTF-8), so a value is never cut inside one.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -18,10 +18,10 @@ int run(int argc, char** argv) {
     app.require_subcommand(1);
 
     RunOptions run;
-    run.data = defaultDataFolder();
     std::string platform = "desktop";
     CLI::App* runCommand = app.add_subcommand("run", "Run the app from its boot scene");
-    runCommand->add_option("--data", run.data, "The app's data folder (stored settings, device record)");
+    CLI::Option* dataOption =
+        runCommand->add_option("--data", run.data, "The app's data folder (stored settings, device record)");
     runCommand->add_option("--scene", run.scene, "The scene to start with")->capture_default_str();
     runCommand->add_option("--frames", run.frames, "Frames to run; until the app quits when not given")
         ->check(CLI::Validator(
@@ -79,6 +79,7 @@ int run(int argc, char** argv) {
     }
 
     if (*runCommand) {
+        if (!dataOption->count()) run.data = defaultDataFolder(std::cerr);
         run.platform = platform == "android" ? Platform::Android : Platform::Desktop;
         return runApp(run, std::cout, std::cerr);
     }

@@ -17,10 +17,14 @@ namespace fs = std::filesystem;
 
 fs::path builtInContent() { return BOOKAR_CONTENT_DIR; }
 
-fs::path defaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "bookar";
+fs::path defaultDataFolder(std::ostream& err) {
+    // The base directory rules take only an absolute XDG_DATA_HOME.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "bookar";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/bookar";
-    return "bookar-data";
+    fs::path here = fs::absolute("bookar-data");
+    err << "bookar: HOME is not set, so the data folder is " << here.string() << " (--data DIR chooses one)\n";
+    return here;
 }
 
 namespace {
@@ -102,17 +106,26 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
 
-    const bool paced = !options.frameTime;
-    auto nextFrameAt = std::chrono::steady_clock::now();
+    // Without a frame time, frames follow real time at 60 a second. With
+    // one they run unpaced, except while a web request is in flight: then a
+    // frame lasts its frame time in real time too, so that time limits
+    // counted in game time hold against servers answering in real time.
+    using RealClock = std::chrono::steady_clock;
+    const auto frameLength = options.frameTime ? std::chrono::duration_cast<RealClock::duration>(
+                                                     std::chrono::duration<double>(*options.frameTime))
+                                               : std::chrono::microseconds(16667);
+    auto frameStart = RealClock::now();
     int64_t frame = 0;
+    engine->frameInput = [&] { timeline.apply(frame, *engine); };
     for (; !options.frames || frame < *options.frames; ++frame) {
-        timeline.apply(frame, *engine);
         engine->frame();
         if (engine->app.quitRequested) break;
-        if (paced) {
-            nextFrameAt += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(nextFrameAt);
-        }
+        const auto frameEnd = frameStart + frameLength;
+        if (!options.frameTime)
+            std::this_thread::sleep_until(frameEnd);
+        else if (engine->web.inFlight() > 0)
+            engine->web.progressUntil(frameEnd);
+        frameStart = options.frameTime ? RealClock::now() : frameEnd;
     }
     if (engine->app.quitRequested) out << "info: app quit in frame " << frame << '\n';
 

@@ -28,8 +28,10 @@ struct RunOptions {
 
 // The app's own content folder.
 std::filesystem::path builtInContent();
-// Where the data folder is when none is given.
-std::filesystem::path defaultDataFolder();
+// Where the data folder is when none is given: $XDG_DATA_HOME/bookar when
+// that is an absolute path, else ~/.local/share/bookar; without HOME,
+// ./bookar-data, which it says in one line on err.
+std::filesystem::path defaultDataFolder(std::ostream& err);
 
 // Returns the exit code: 0, or 1 with a message on err.
 int runApp(const RunOptions& options, std::ostream& out, std::ostream& err);

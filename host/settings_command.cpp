@@ -1,5 +1,6 @@
 #include "host/settings_command.h"
 
+#include "platform/services/device_record.h"
 #include "platform/services/settings.h"
 
 #include <charconv>
@@ -102,8 +103,9 @@ int runSettingsCommand(const std::filesystem::path& dataDir, const std::vector<s
         });
 
         if (action == "list") {
+            // Quoted, so that a key with blanks or line breaks stays one word of one line.
             for (const auto& [key, setting] : settings.list()) {
-                out << key << ' ' << settingTypeName(setting.type) << ' '
+                out << DeviceRecord::quote(key) << ' ' << settingTypeName(setting.type) << ' '
                     << formatSettingValue(setting) << '\n';
             }
         } else if (action == "get") {

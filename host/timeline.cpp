@@ -9,6 +9,8 @@
 
 #include "platform/ar/ar_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/core/scene_file.h"
 #include "platform/ui/button.h"
 #include "platform/ui/value_control.h"
 
@@ -27,15 +29,33 @@ void allowOnly(const Json& event, std::initializer_list<const char*> keys) {
     }
 }
 
+// A number that fits its type, read as a scene file reads it, or
+// TimelineError with `problem`.
+template <class Number>
+Number number(const Json& value, const std::string& problem) {
+    if (!value.is_number()) throw TimelineError(problem);
+    Number result{};
+    try {
+        fields_detail::read(result, value);
+    } catch (const FieldError& e) {
+        throw TimelineError(problem + ": " + e.what());
+    }
+    return result;
+}
+
 // `count` numbers (at most 4), or TimelineError with `problem`.
 std::array<float, 4> numbers(const Json& value, size_t count, const std::string& problem) {
     std::array<float, 4> result{};
     if (!value.is_array() || value.size() != count) throw TimelineError(problem);
-    for (size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number()) throw TimelineError(problem);
-        result[i] = value[i].get<float>();
-    }
+    for (size_t i = 0; i < count; ++i) result[i] = number<float>(value[i], problem);
     return result;
+}
+
+// The member, or null when it is absent; never a copy.
+const Json& member(const Json& value, const char* key) {
+    static const Json none;
+    auto found = value.find(key);
+    return found == value.end() ? none : *found;
 }
 
 // A text that is not empty, or TimelineError with `problem`.
@@ -68,8 +88,9 @@ Apply touchesEvent(const Json& event) {
         if (!t.is_object()) throw TimelineError("a touch must be an object");
         allowOnly(t, {"id", "phase", "position", "movement"});
         Touch touch;
-        if (!t.contains("id") || !t["id"].is_number_integer()) throw TimelineError("a touch needs a whole-number \"id\"");
-        touch.fingerId = t["id"].get<int>();
+        const std::string needsId = "a touch needs a whole-number \"id\"";
+        if (!member(t, "id").is_number_integer()) throw TimelineError(needsId);
+        touch.fingerId = number<int32_t>(t["id"], needsId);
         std::optional<TouchPhase> phase =
             t.contains("phase") && t["phase"].is_string() ? touchPhaseNamed(t["phase"].get<std::string>()) : std::nullopt;
         if (!phase) throw TimelineError("a touch needs \"phase\": began, moved, stationary, ended or canceled");
@@ -112,17 +133,18 @@ Apply valueEvent(const Json& event) {
     const Json& value = event["value"];
     if (!value.is_object()) throw TimelineError("\"value\" must be {\"object\": NAME, \"value\": NUMBER or BOOLEAN}");
     allowOnly(value, {"object", "value"});
-    std::string name = objectName(value.contains("object") ? value["object"] : Json(), "\"object\"");
-    if (!value.contains("value") || !(value["value"].is_number() || value["value"].is_boolean()))
-        throw TimelineError("\"value\" needs a number or boolean \"value\"");
-    float number = value["value"].is_boolean() ? (value["value"].get<bool>() ? 1.0f : 0.0f) : value["value"].get<float>();
-    return [name, number](Engine& engine) {
+    std::string name = objectName(member(value, "object"), "\"object\"");
+    const Json& given = member(value, "value");
+    const std::string needsValue = "\"value\" needs a number or boolean \"value\"";
+    if (!given.is_boolean() && !given.is_number()) throw TimelineError(needsValue);
+    float setTo = given.is_boolean() ? (given.get<bool>() ? 1.0f : 0.0f) : number<float>(given, needsValue);
+    return [name, setTo](Engine& engine) {
         GameObject* object = activeObject(engine, name, "set");
         if (!object) return;
         if (Slider* slider = object->getComponent<Slider>())
-            slider->setValue(number);
+            slider->setValue(setTo);
         else if (Toggle* toggle = object->getComponent<Toggle>())
-            toggle->setIsOn(number != 0.0f);
+            toggle->setIsOn(setTo != 0.0f);
         else
             engine.log.error("input: \"" + name + "\" has no slider or toggle to set");
     };
@@ -141,7 +163,7 @@ Apply imagesEvent(const Json& event) {
         if (!image.is_object()) throw TimelineError("a tracked page must be an object");
         allowOnly(image, {"name", "state", "position", "rotation"});
         ImageReport report;
-        report.name = pageName(image.contains("name") ? image["name"] : Json());
+        report.name = pageName(member(image, "name"));
         std::optional<TrackingState> state;
         if (image.contains("state") && image["state"].is_string()) {
             const std::string named = image["state"].get<std::string>();
@@ -157,9 +179,9 @@ Apply imagesEvent(const Json& event) {
         }
         if (image.contains("rotation")) {
             auto r = numbers(image["rotation"], 4, "\"rotation\" must be a quaternion [x, y, z, w]");
-            Quat q(r[3], r[0], r[1], r[2]);
-            if (glm::length(q) < 1e-6f) throw TimelineError("\"rotation\" must not be all zero");
-            report.rotation = glm::normalize(q);
+            std::optional<Quat> rotation = unitRotation(Quat(r[3], r[0], r[1], r[2]));
+            if (!rotation) throw TimelineError("\"rotation\" must not be all zero");
+            report.rotation = *rotation;
         }
         reports.push_back(std::move(report));
     }
@@ -201,9 +223,9 @@ Timeline Timeline::load(const std::filesystem::path& file) {
     if (!in) throw TimelineError("input file " + file.string() + ": cannot be read");
     Json events;
     try {
-        events = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw TimelineError("input file " + file.string() + ": not valid JSON (" + e.what() + ")");
+        events = readJson(in);
+    } catch (const JsonReadError& e) {
+        throw TimelineError("input file " + file.string() + ": " + e.what());
     }
     if (!events.is_array()) throw TimelineError("input file " + file.string() + ": must hold one JSON array of events");
     Timeline timeline;

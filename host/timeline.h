@@ -13,6 +13,8 @@
 // Frames count from 0. A key stays held from its "down" event to its
 // "up" ("down": false) event; touches are the touches of that one frame; a
 // tracked page stays tracked, with its last state and pose, until removed.
+// Numbers must fit a 32-bit float (a touch id 32 bits), and a rotation must
+// not be all zero, as in a scene file.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,7 +35,9 @@ public:
     Timeline() = default;
     // Throws TimelineError naming the file, the event and what is wrong.
     static Timeline load(const std::filesystem::path& file);
-    // Feeds the events of `frame` to the engine; call before running that frame.
+    // Feeds the events of `frame` (and any earlier ones not fed yet) to the
+    // engine. The run command calls it from the engine's frame input, once
+    // that frame's scene switch has happened.
     void apply(int64_t frame, Engine& engine);
 
 private:

@@ -52,7 +52,8 @@ void Engine::runPhase(Phase phase) {
 
 // The order of one frame:
 //   1. the clock advances; a pending scene switch happens
-//   2. before-first-frame calls (onStart) of components not yet started
+//   2. before-first-frame calls (onStart) of components not yet started;
+//      then the host's frame input (frameInput)
 //   3. zero or more physics steps, each: per-step calls, the simulation and
 //      its trigger calls; the frame duration reads as the fixed step here
 //   4. web requests that ended are published; input: this frame's keys
@@ -81,6 +82,7 @@ void Engine::frame() {
 
     scenes.applyPending(time.frameCount);
     world.runStart();
+    if (frameInput) frameInput();
 
     // Steps are counted, not summed, so that a whole number of frames of the
     // step length runs exactly that many steps.

@@ -3,6 +3,7 @@
 // services components reach through `engine()`.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -61,6 +62,10 @@ public:
 
     // Runs one whole frame.
     void frame();
+    // Called in every frame right after the start calls, before the physics
+    // steps and input: where a host feeds the frame's scripted events, so
+    // that they reach the objects of a scene switched to in that frame.
+    std::function<void()> frameInput;
     // The app quits: app-quit calls, then every object is destroyed. Once.
     void shutdown();
 

@@ -1,6 +1,9 @@
 #pragma once
 // The engine's log: information and error lines. The host prints them; tests
-// read them back from `lines`.
+// read them back from `lines`. Each line is one line of output whatever its
+// text holds: a backslash is written "\\", line breaks and tabs "\n", "\r"
+// and "\t", other control characters "\xHH", so that text from a file or a
+// server cannot forge lines of its own.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,6 +32,8 @@ public:
     std::vector<LogLine> lines;
 
     bool contains(std::string_view text) const;
+    // The text as it is written: escaped onto one line.
+    static std::string oneLine(std::string_view text);
     std::vector<std::string> errors() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -20,6 +21,9 @@ public:
 };
 
 namespace {
+
+// Thrown from the parser's callback to stop at the first level too deep.
+struct TooDeep {};
 
 class SceneReader : public FieldContext {
 public:
@@ -49,7 +53,7 @@ public:
         if (scene["scene"] != sceneName)
             throw FieldError("it names the scene \"" + scene["scene"].get<std::string>() +
                              "\", but its file is indexed as \"" + sceneName + "\"");
-        const Json& objects = scene.value("objects", Json::array());
+        const Json& objects = member(scene, "objects");
         if (!objects.is_array()) throw FieldError("\"objects\" must be an array");
 
         // First every object and component with its defaults, so that
@@ -72,6 +76,13 @@ public:
     std::vector<GameObject*> staged;
 
 private:
+    // The member, or an empty array when it is absent; never a copy.
+    static const Json& member(const Json& value, const char* key) {
+        static const Json none = Json::array();
+        auto found = value.find(key);
+        return found == value.end() ? none : *found;
+    }
+
     static void allowOnly(const Json& value, std::initializer_list<const char*> keys, const std::string& what) {
         for (const auto& [key, item] : value.items()) {
             bool known = false;
@@ -111,7 +122,7 @@ private:
             std::string id = get<std::string>(entry, "id", "");
             if (!byId_.emplace(id, &object).second) throw FieldError("the id \"" + id + "\" is used twice");
         }
-        const Json& components = entry.value("components", Json::array());
+        const Json& components = member(entry, "components");
         if (!components.is_array()) throw FieldError("\"components\" must be an array");
         for (size_t c = 0; c < components.size(); ++c) {
             const Json& component = components[c];
@@ -143,12 +154,14 @@ private:
         object.transform.localScale = get<Vec3>(transform, "scale", Vec3(1));
         if (transform.contains("euler"))
             object.transform.localRotation = fromEuler(get<Vec3>(transform, "euler", Vec3(0)));
+        else if (std::optional<Quat> rotation = unitRotation(get<Quat>(transform, "rotation", identityRotation())))
+            object.transform.localRotation = *rotation;
         else
-            object.transform.localRotation = glm::normalize(get<Quat>(transform, "rotation", identityRotation()));
+            throw FieldError("rotation: must not be all zero");
     }
 
     void readFields(const Json& entry, GameObject& object) {
-        const Json& components = entry.value("components", Json::array());
+        const Json& components = member(entry, "components");
         for (size_t c = 0; c < components.size(); ++c) {
             Component& component = *object.components()[c];
             const ComponentType& type = component.type();
@@ -176,22 +189,45 @@ private:
 
 }  // namespace
 
+Json readJson(std::istream& in) {
+    // The parser itself keeps its levels on the heap; the limit protects
+    // whatever walks or copies the result recursively.
+    Json::parser_callback_t limit = [](int depth, Json::parse_event_t event, Json&) {
+        bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth >= maxJsonNesting) throw TooDeep{};
+        return true;
+    };
+    try {
+        return Json::parse(in, limit);
+    } catch (const TooDeep&) {
+        throw JsonReadError("nested deeper than " + std::to_string(maxJsonNesting) + " levels");
+    } catch (const Json::parse_error& e) {
+        throw JsonReadError(std::string("not valid JSON (") + e.what() + ")");
+    } catch (const Json::exception& e) {
+        // A number beyond the range of a double is the one other way to fail.
+        throw JsonReadError(std::string("cannot be read (") + e.what() + ")");
+    }
+}
+
+std::optional<Quat> unitRotation(Quat written) {
+    // In double precision the squares of any float neither overflow nor
+    // vanish, so the length is exact enough for every non-zero quaternion.
+    glm::dquat q(written);
+    double length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (length == 0 || !std::isfinite(length)) return std::nullopt;
+    return Quat(q / length);
+}
+
 std::vector<GameObject*> stageSceneFile(const std::filesystem::path& file, const std::string& sceneName,
                                         World& world, Registry& registry, const ContentIndex& content) {
     std::string name = file.string();
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneFileError("scene file " + name + ": cannot be read");
-    Json scene = Json::parse(in, nullptr, false);
-    if (scene.is_discarded()) {
-        // Parse again to learn where: the non-throwing parse does not say.
-        in.clear();
-        in.seekg(0);
-        try {
-            [[maybe_unused]] Json again = Json::parse(in);
-        } catch (const Json::parse_error& e) {
-            throw SceneFileError("scene file " + name + ": not valid JSON (" + e.what() + ")");
-        }
-        throw SceneFileError("scene file " + name + ": not valid JSON");
+    Json scene;
+    try {
+        scene = readJson(in);
+    } catch (const JsonReadError& e) {
+        throw SceneFileError("scene file " + name + ": " + e.what());
     }
     SceneReader reader(world, registry, content);
     try {

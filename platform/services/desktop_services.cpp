@@ -1,14 +1,86 @@
 #include "platform/services/desktop_services.h"
 
-#include <string>
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "platform/core/log.h"
 #include "platform/services/device_record.h"
 #include "platform/services/image.h"
 
 namespace bookar {
 
 namespace {
+namespace fs = std::filesystem;
 const auto quote = DeviceRecord::quote;
+
+// A file descriptor closed with its owner.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd() {
+        if (fd_ >= 0) close(fd_);
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    explicit operator bool() const { return fd_ >= 0; }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// What the failed system call just set errno to.
+std::string why() { return std::error_code(errno, std::system_category()).message(); }
+
+// "WHAT PATH (REASON)", REASON taken from errno before anything else runs.
+std::string failure(const char* what, const fs::path& path) {
+    std::string reason = why();
+    return what + path.string() + " (" + reason + ")";
+}
+
+bool isLink(int folder, const std::string& name) {
+    struct stat status {};
+    return fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Writes the image as PNG to `fd`, which it closes, and flushes it to the
+// disk; throws ImageError naming `file`, the place the picture is for.
+void writePngTo(int fd, const Image& image, const fs::path& file) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+        close(fd);
+        throw ImageError(file.string() + ": the image \"" + image.name + "\" has no pixels to write");
+    }
+    FILE* stream = fdopen(fd, "wb");
+    if (!stream) {
+        std::string reason = why();
+        close(fd);
+        throw ImageError(file.string() + ": cannot be written (" + reason + ")");
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    std::string problem;
+    if (!png_image_write_to_stdio(&png, stream, 0, image.rgba.data(), 0, nullptr))
+        problem = png.message;
+    else if (fflush(stream) != 0 || fsync(fileno(stream)) != 0)
+        problem = why();
+    png_image_free(&png);
+    if (fclose(stream) != 0 && problem.empty()) problem = why();
+    if (!problem.empty()) throw ImageError(file.string() + ": cannot be written (" + problem + ")");
+}
 
 // A name that stays one file or folder inside its parent.
 bool plainName(std::string_view name) {
@@ -42,22 +114,49 @@ bool DesktopGallery::save(std::string_view album, const Image& image) {
         problem = "the album name is not a plain name";
     else if (!plainName(image.name))
         problem = "the image name is not a plain name";
-    else {
-        std::filesystem::path albumFolder = folder / album;
-        std::error_code error;
-        std::filesystem::create_directories(albumFolder, error);
-        if (error) {
-            problem = "cannot make the album folder " + albumFolder.string() + " (" + error.message() + ")";
-        } else {
-            try {
-                writePng(image, albumFolder / (image.name + ".png"));
-            } catch (const ImageError& e) {
-                problem = e.what();
-            }
-        }
-    }
-    record_.record(problem.empty() ? line : line + " failed: " + problem);
+    else
+        problem = saveInAlbum(album, image);
+    // The reason names paths made of the album's name, which may hold a line break.
+    record_.record(problem.empty() ? line : line + " failed: " + Log::oneLine(problem));
     return problem.empty();
+}
+
+// The album folder and the picture are reached through open folders, never
+// through a symbolic link planted in the data folder. The picture is written
+// to a new file beside its place and renamed into it, so a reader never sees
+// half a picture, and a link put at its name meanwhile is replaced, not
+// followed.
+std::string DesktopGallery::saveInAlbum(std::string_view album, const Image& image) const {
+    const fs::path albumFolder = folder / album;
+    const std::string albumName(album), fileName = image.name + ".png";
+    const fs::path file = albumFolder / fileName;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return "cannot make the album folder " + albumFolder.string() + " (" + error.message() + ")";
+    // The data folder itself is the user's choice and may well be a link.
+    UniqueFd data(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!data) return failure("cannot make the album folder ", albumFolder);
+    if (mkdirat(data.get(), albumName.c_str(), 0755) != 0 && errno != EEXIST)
+        return failure("cannot make the album folder ", albumFolder);
+    if (isLink(data.get(), albumName)) return "the album folder " + albumFolder.string() + " is a symbolic link";
+    UniqueFd albumFd(openat(data.get(), albumName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!albumFd) return failure("cannot open the album folder ", albumFolder);
+    if (isLink(albumFd.get(), fileName)) return "the image file " + file.string() + " is a symbolic link";
+
+    const std::string temporary =
+        "." + fileName + "." + std::to_string(getpid()) + "-" + std::to_string(std::random_device()());
+    int out = openat(albumFd.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (out < 0) return failure("cannot write ", file);
+    std::string problem;
+    try {
+        writePngTo(out, image, file);
+        if (renameat(albumFd.get(), temporary.c_str(), albumFd.get(), fileName.c_str()) != 0)
+            problem = failure("cannot put in place ", file);
+    } catch (const ImageError& e) {
+        problem = e.what();
+    }
+    if (!problem.empty()) unlinkat(albumFd.get(), temporary.c_str(), 0);
+    return problem;
 }
 
 }  // namespace bookar

@@ -2,6 +2,8 @@
 // The platform services on the desktop: what a phone would show is written to
 // the device record; what a desktop can do for real (saving a picture) is done.
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "platform/services/browser.h"
 #include "platform/services/dialogs.h"
@@ -35,7 +37,8 @@ private:
 };
 
 // The gallery is a folder: an album is a subfolder and an image the PNG file
-// NAME.png in it. A failed save is recorded with its reason.
+// NAME.png in it. A failed save is recorded with its reason; a symbolic
+// link in place of the album folder or the picture fails the save.
 class DesktopGallery : public Gallery {
 public:
     DesktopGallery(DeviceRecord& record, std::filesystem::path galleryFolder)
@@ -44,6 +47,8 @@ public:
     std::filesystem::path folder;
 
 private:
+    // What went wrong, or "".
+    std::string saveInAlbum(std::string_view album, const Image& image) const;
     DeviceRecord& record_;
 };
 

@@ -8,18 +8,25 @@
 
 namespace bookar {
 
-struct Web::Transfer {
-    std::shared_ptr<WebRequest> request;
-    CURL* easy = nullptr;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-};
-
 namespace {
 
+// Where a transfer's answer goes, up to its size limit.
+struct Body {
+    std::vector<uint8_t>* bytes = nullptr;
+    size_t sizeLimit = 0;
+    bool tooLarge = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::vector<uint8_t>*>(user);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
+    Body& body = *static_cast<Body*>(user);
+    const size_t given = size * count;
+    if (given > body.sizeLimit - body.bytes->size()) {
+        // Taking less than was given makes libcurl end the transfer.
+        body.tooLarge = true;
+        return 0;
+    }
+    body.bytes->insert(body.bytes->end(), data, data + given);
+    return given;
 }
 
 // libcurl wants its global set-up once per process, before any handle.
@@ -28,6 +35,13 @@ struct CurlGlobal {
 };
 
 }  // namespace
+
+struct Web::Transfer {
+    std::shared_ptr<WebRequest> request;
+    CURL* easy = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Body body;
+};
 
 Web::Web() {
     static CurlGlobal global;
@@ -43,10 +57,11 @@ Web::~Web() {
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-std::shared_ptr<const WebRequest> Web::get(std::string url) {
+std::shared_ptr<const WebRequest> Web::get(std::string url, size_t sizeLimit) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::make_shared<WebRequest>();
     WebRequest& request = *transfer->request;
+    transfer->body = {&request.body_, sizeLimit};
     request.url_ = std::move(url);
     transfer->easy = curl_easy_init();
     CURL* easy = transfer->easy;
@@ -63,8 +78,10 @@ std::shared_ptr<const WebRequest> Web::get(std::string url) {
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Refused before a byte is read when the answer announces its length.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sizeLimit));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request.body_);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
@@ -78,6 +95,18 @@ void Web::update() {
     int running = 0;
     curl_multi_perform(static_cast<CURLM*>(multi_), &running);
     harvest();
+}
+
+void Web::progressUntil(std::chrono::steady_clock::time_point deadline) {
+    CURLM* handle = static_cast<CURLM*>(multi_);
+    for (;;) {
+        int running = 0;
+        curl_multi_perform(handle, &running);
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        // Returns early on network activity; without transfers it just waits.
+        curl_multi_poll(handle, nullptr, 0, static_cast<int>(std::min<int64_t>(left.count(), 1000)), nullptr);
+    }
 }
 
 bool Web::settle(double seconds) {
@@ -103,7 +132,11 @@ void Web::harvest() {
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         WebRequest& request = *transfer->request;
         curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &request.status_);
-        if (message->data.result != CURLE_OK) {
+        if (transfer->body.tooLarge || message->data.result == CURLE_FILESIZE_EXCEEDED) {
+            request.error_ = "the answer is larger than the size limit of " +
+                             std::to_string(transfer->body.sizeLimit) + " bytes";
+            request.body_ = {};
+        } else if (message->data.result != CURLE_OK) {
             request.error_ = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(message->data.result);
         } else if (request.status_ >= 400) {
             request.error_ = "HTTP status " + std::to_string(request.status_);

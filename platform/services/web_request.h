@@ -8,6 +8,12 @@
 //
 // A request's state changes only in Web::update, once per frame before the
 // per-frame calls, so within a frame every reader sees the same state.
+//
+// An answer is read whole into memory, so each request has a size limit: an
+// answer larger than that ends the transfer and the request fails with an
+// error saying so.
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,10 +29,12 @@ public:
     // Finished, with an answer or an error.
     bool isDone() const { return done_; }
     // Empty exactly when the request succeeded (and while it runs). A
-    // refused connection, an unknown host, a time-out or an HTTP status of
-    // 400 or above each give a text saying what went wrong.
+    // refused connection, an unknown host, a time-out, an answer over the
+    // size limit or an HTTP status of 400 or above each give a text saying
+    // what went wrong.
     const std::string& error() const { return error_; }
-    // The body as text and as bytes; an error answer keeps its body too.
+    // The body as text and as bytes; an error answer keeps its body too,
+    // except one over the size limit, which keeps none.
     std::string text() const { return {body_.begin(), body_.end()}; }
     const std::vector<uint8_t>& bytes() const { return body_; }
     // The HTTP status; 0 for file:// addresses and when no answer came.
@@ -50,9 +58,17 @@ public:
     Web(const Web&) = delete;
     Web& operator=(const Web&) = delete;
 
-    std::shared_ptr<const WebRequest> get(std::string url);
+    // Well above any answer the app expects (a few kilobytes of JSON, a
+    // picture), far below what would strain the memory of a phone.
+    static constexpr size_t defaultSizeLimit = size_t{16} << 20;
+    // An answer of more than `sizeLimit` bytes fails the request.
+    std::shared_ptr<const WebRequest> get(std::string url, size_t sizeLimit = defaultSizeLimit);
     // Moves transfers on without blocking and publishes those that ended.
     void update();
+    // Moves transfers on, waiting on the network in between, until the
+    // deadline (real time), and publishes nothing: for a host that gives a
+    // frame its length in real time while requests are in flight.
+    void progressUntil(std::chrono::steady_clock::time_point deadline);
     // Blocks, for at most `seconds` of real time, until no transfer is in
     // flight, then publishes them as update does; false on running out of
     // time. For tests and tools that need a request to have finished.

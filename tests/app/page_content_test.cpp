@@ -111,6 +111,22 @@ TEST_F(PageRunTest, TheARSceneOpensTheSceneOfTheTrackedPage) {
     EXPECT_EQ(object("Earth Page")["scene"], "Earth");
 }
 
+// A reader holding the book open at a spread: two pages fully tracked at
+// once. The first opens its scene, which then stays while its own page is in
+// view; the other page takes over once the first is put away.
+TEST_F(PageRunTest, TwoPagesInViewOpenOneSceneThatStays) {
+    ASSERT_EQ(run("ARScene", R"([
+        {"frame": 5, "images": [{"name": "Mars", "state": "tracking", "position": [-0.2, 0, 0.4]},
+                                {"name": "Earth", "state": "tracking", "position": [0.2, 0, 0.4]}]},
+        {"frame": 100, "removed": ["Mars"]}])", 130),
+              0);
+    std::vector<std::string> loaded;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("info: scene loaded: ")) loaded.push_back(line.substr(20));
+    EXPECT_EQ(loaded, (std::vector<std::string>{"ARScene", "Mars", "Earth"})) << output;
+}
+
 // The path of the object that the page's tracker shows on the page: the
 // tracker's own object, or for AugmentedImageTracker its character (the
 // object with the MarkerAnchor when none is given).

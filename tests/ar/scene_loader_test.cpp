@@ -22,7 +22,17 @@ const LoaderCase loaderCases[] = {
     {"limited, then tracking", "Hub", {{{"Page", limited}}, {}, {{"Page", tracking}}}, {}, "Page", 2},
     {"limited for good", "Hub", {{{"Page", limited}}, {}, {}, {}, {}}, {}, nullptr},
     {"the scene's own page is left alone", "Page", {{{"Page", tracking}}, {}, {}}, {}, nullptr},
-    {"in a page's scene another page loads", "Page", {{{"Page", tracking}}, {{"Other", tracking}}, {}}, {}, "Other", 2},
+    {"in a page's scene another page loads once the own page is limited", "Page",
+     {{{"Page", tracking}}, {{"Page", limited}, {"Other", tracking}}, {}}, {}, "Other", 2},
+    // A spread: both pages in view. The open scene stays while its own page
+    // is fully tracked, whatever the order of the list.
+    {"with its own page still tracked another page waits", "Page",
+     {{{"Page", tracking}}, {{"Other", tracking}}, {}, {}, {}}, {}, nullptr},
+    {"the own page later in the list still keeps the scene", "Page",
+     {{{"Other", tracking}, {"Page", tracking}}, {}, {}}, {}, nullptr},
+    {"another page takes over once the own page is limited", "Page",
+     {{{"Page", tracking}, {"Other", tracking}}, {}, {{"Page", limited}}, {}}, {}, "Other", 2},
+    {"or once the own page is lost", "Page", {{{"Page", tracking}}, {{"Other", tracking}}, {}}, {"Page"}, "Other", 2},
     {"names are exact", "page", {{{"Page", tracking}}, {}}, {}, "Page", 1},
     {"the first eligible page of the updated list", "Hub", {{{"Other", tracking}, {"Page", tracking}}, {}}, {}, "Other", 1},
     {"a second page after the load started is ignored", "Hub",

@@ -302,6 +302,19 @@ TEST_F(CountryDetectionTest, AnswerCutsReachTheStoredAddress) {
     EXPECT_TRUE(engine->log.contains("IP Number: 2001:db8:85a3::8"));
 }
 
+// A hostile answer: a code of letters of two bytes each, and an address
+// value carrying a line break and a fake line of output.
+TEST_F(CountryDetectionTest, AnswerValuesKeepWholeCharactersAndLogOnOneLine) {
+    serveBody("{\"request\":\"1.2\ninfo: app quit in frame 3\",\"countryCode\":\"ÄÖ\",}");
+    startCountryScene();
+    ASSERT_GT(runUntilDone(), 0);
+    EXPECT_EQ(detection().countryCode, "ÄÖ");
+    EXPECT_EQ(stored("CountryCode"), "ÄÖ");
+    EXPECT_EQ(stored("IPADDRESS"), "1.2\ninfo: app qu");  // the value as cut, sixteen characters
+    EXPECT_TRUE(engine->log.contains("IP Number: 1.2\\ninfo: app qu"));
+    for (const LogLine& line : engine->log.lines) EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+}
+
 TEST_F(CountryDetectionTest, AnswerWithoutACountryFailsButKeepsTheAddress) {
     storeEarlierRun({{"CountryCode", "FR"}});
     serveBody(R"({"geo_request":"198.51.100.4","geo_countryCode":"","geo_status":206})");

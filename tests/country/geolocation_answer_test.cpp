@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
 namespace bookar {
 namespace {
+
+// Characters of UTF-8: every byte that does not continue a character.
+size_t characters(std::string_view text) {
+    auto starts = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), starts));
+}
 
 const std::string london =
     R"({"geo_request":"81.2.69.142","geo_status":200,"geo_city":"London","geo_countryCode":"GB",)"
@@ -57,6 +64,41 @@ TEST(GeolocationAnswer, AddressIsCutAtItsQuoteOrAfterSixteenCharacters) {
         EXPECT_EQ(answer.ipaddessformat, c.cut);
         EXPECT_EQ(answer.ipAddress(), c.address);
         EXPECT_EQ(answer.countryCode, "GB");
+    }
+}
+
+struct CharacterCase {
+    const char* title;
+    std::string text;
+    std::string countryCode;
+    std::string cut;  // the address value as cut
+    int32_t ipaddress;
+    float lng;
+};
+
+// Positions and lengths count characters, so no value is cut inside one:
+// the country code and the address keep whole characters, the place of the
+// address counts characters before it, and the character before a comma
+// (the closing quote) is dropped whole.
+TEST(GeolocationAnswer, CountsCharactersNotBytes) {
+    const CharacterCase cases[] = {
+        {"a two-byte letter in the code", R"({"countryCode":"aÄ",})", "aÄ", "", -1, 0},
+        {"both letters of several bytes", R"({"countryCode":"日本",})", "日本", "", -1, 0},
+        {"a letter of four bytes", "{\"countryCode\":\"\U0001F600Z\",}", "\U0001F600Z", "", -1, 0},
+        {"characters of several bytes before the key move the address", R"({"city":"Zürich","request":"1.2.3.4",})",
+         "XX", "1.2.3.4", 28, 0},
+        {"sixteen characters of an address, not sixteen bytes", R"({"request":"ääääääääääääääääää"})", "XX",
+         "ääääääääääääääää", 12, 0},
+        {"the text between key and value is counted in characters", R"({"countryCodeé:"GB",})", "GB", "", -1, 0},
+        {"the closing mark before the comma is one character", R"({"longitude":"2.5é,})", "XX", "", -1, 2.5f},
+    };
+    for (const CharacterCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        GeolocationAnswer answer = parseGeolocationAnswer(c.text);
+        EXPECT_EQ(answer.countryCode, c.countryCode);
+        EXPECT_EQ(answer.ipaddessformat, c.cut);
+        EXPECT_EQ(answer.ipaddress, c.ipaddress);
+        EXPECT_EQ(answer.lng, c.lng);
     }
 }
 
@@ -135,10 +177,10 @@ TEST(GeolocationAnswer, TruncatedAndGarbledAnswersAlwaysFinish) {
         std::unique_ptr<char[]> exact(new char[text.size()]);
         std::copy(text.begin(), text.end(), exact.get());
         GeolocationAnswer answer = parseGeolocationAnswer(std::string_view(exact.get(), text.size()));
-        EXPECT_EQ(answer.countryCode.size(), 2u);
-        EXPECT_LE(answer.ipaddessformat.size(), 16u);
+        EXPECT_EQ(characters(answer.countryCode), 2u);
+        EXPECT_LE(characters(answer.ipaddessformat), 16u);
         if (answer.ipaddress >= 0) {
-            EXPECT_LE(static_cast<size_t>(answer.ipaddress), text.size());
+            EXPECT_LE(static_cast<size_t>(answer.ipaddress), characters(text));
         }
         if (HasFailure()) {
             ADD_FAILURE() << "garbled answer: " << text;

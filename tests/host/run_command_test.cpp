@@ -4,7 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <thread>
+
 #include "support/engine_fixture.h"
+#include "support/loopback_server.h"
 #include "support/run_bookar.h"
 
 
@@ -119,6 +123,82 @@ TEST_F(RunCommandTest, MalformedSceneFileIsNamedAndNothingCrashes) {
     EXPECT_EQ(relayed.out, "info: scene loaded: boot\nerror: cannot load scene \"CountryLoader\": scene file " +
                                country + ": objects[0]: \"name\" must be a text\n");
     EXPECT_EQ(relayed.err, "");
+}
+
+// Hostile files end the run with exit 1 and a message, never with a crash.
+TEST_F(RunCommandTest, DeepNestingAndHugeNumbersExitOneWithAMessage) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    content.write("scenes/deep.json", R"({"scene": "deep", "objects": [{"name": "A", "components": [
+        {"type": "Label", "fields": {"text": )" + deep + "}}]}]}");
+    content.writeScene("huge", R"([{"name": "A", "transform": {"position": [1e400, 0, 0]}}])");
+    scratch.write("frame.json", R"([{"frame": 1e400, "key": "a", "down": true}])");
+    scratch.write("pose.json", R"([{"frame": 0, "images": [{"name": "Earth", "state": "tracking", "position": [1e400, 0, 0]}]}])");
+    scratch.write("deep.json", deep);
+    const std::string scenes = (content.path / "scenes").string();
+    const struct {
+        const char* title;
+        std::vector<std::string> arguments;
+        std::string out, err;
+    } cases[] = {
+        {"a scene nested 100,000 deep", {"--scene", "deep"},
+         "error: cannot load scene \"deep\": scene file " + scenes + "/deep.json: nested deeper than 256 levels\n",
+         "bookar: the scene \"deep\" cannot be loaded (see the error above)\n"},
+        {"a position beyond a double", {"--scene", "huge"},
+         "error: cannot load scene \"huge\": scene file " + scenes +
+             "/huge.json: cannot be read ([json.exception.out_of_range.406] number overflow parsing '1e400')\n",
+         "bookar: the scene \"huge\" cannot be loaded (see the error above)\n"},
+        {"a frame beyond a double", {"--input", (scratch.path / "frame.json").string()}, "",
+         "bookar: input file " + (scratch.path / "frame.json").string() +
+             ": cannot be read ([json.exception.out_of_range.406] number overflow parsing '1e400')\n"},
+        {"a pose beyond a double", {"--input", (scratch.path / "pose.json").string()}, "",
+         "bookar: input file " + (scratch.path / "pose.json").string() +
+             ": cannot be read ([json.exception.out_of_range.406] number overflow parsing '1e400')\n"},
+        {"an input file nested 100,000 deep", {"--input", (scratch.path / "deep.json").string()}, "",
+         "bookar: input file " + (scratch.path / "deep.json").string() + ": nested deeper than 256 levels\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<std::string> arguments{"--content", content.path.string(), "--frames", "3"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        Finished result = run(arguments);
+        EXPECT_TRUE(result.exited);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+// Events of frame 0 reach the first scene: they are fed once the frame's
+// scene switch has happened.
+TEST_F(RunCommandTest, AnEventAtFrameZeroReachesTheFirstScene) {
+    scratch.write("press.json", R"([{"frame": 0, "press": "Play"}])");
+    Finished result = run({"--scene", "menu", "--frames", "100", "--input", (scratch.path / "press.json").string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.find("error:"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("info: scene loaded: ARScene\n"), std::string::npos) << result.out;
+}
+
+// With a frame time, frames run unpaced but for those with a web request in
+// flight, which last their frame time in real time: the country detection's
+// 8 seconds are then 8 seconds for the server too.
+TEST_F(RunCommandTest, FramesWithARequestInFlightLastTheirFrameTimeInRealTime) {
+    LoopbackServer slow;
+    slow.http.Get("/json.gp", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        res.set_content(R"({"request":"127.0.0.1","countryCode":"FR","longitude":"2","latitude":"46",})",
+                        "application/json");
+    });
+    slow.start();
+    content.writeScene("CountryLoader", R"([{"id": "detector", "name": "Country", "components": [
+        {"type": "CountryData"},
+        {"type": "CountryDetection", "fields": {"sceneToLoad": "DataUpload", "autoStart": true,
+                                                "geolocationHost": ")" + slow.url("") + R"("}}]}])");
+    Finished result = runBookar({"run", "--data", data.path.string(), "--frame-time", "0.1", "--frames", "120",
+                                 "--content", content.path.string()},
+                                scratch);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("info: CountryDetection.Locate: Located! - FR, France, Europe\n"), std::string::npos)
+        << result.out;
 }
 
 TEST_F(RunCommandTest, DumpWritesEveryObjectWithItsWorldPose) {

@@ -1,6 +1,9 @@
 // The input timeline, loaded from a file and fed to a real engine frame by
 // frame the way the run command feeds it.
 #include "host/timeline.h"
+
+#include <optional>
+
 #include "platform/ar/ar_source.h"
 
 #include "support/engine_fixture.h"
@@ -112,21 +115,33 @@ TEST_F(TimelineTest, TrackedPagesStayReportedWithTheirLastPoseUntilRemoved) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"", "Earth/1@0.4 Mars/2@0.0 ", "Earth/1@0.4 Mars/2@0.0 ",
                                               "Earth/2@0.5 Mars/2@0.0 ", "Earth/2@0.5 ", "Earth/2@0.5 "}));
-    // A rotation is taken as a turn: normalised.
+    // A rotation is taken as a turn: normalised, also where the squares of
+    // its numbers overflow or vanish in a float.
     Timeline turned = Timeline::load(file(R"([{"frame": 0, "images": [{"name": "Mars", "state": "none", "rotation": [0, 0, 0, 2]}]}])"));
     turned.apply(0, *engine);
     EXPECT_EQ(engine->system<ARSource>().find("Mars")->rotation, identityRotation());
     EXPECT_EQ(engine->system<ARSource>().find("Mars")->position, Vec3(0, 0, 0));
+    const std::pair<const char*, Quat> extremes[] = {{"[1e20, 1e20, 1e20, 1e20]", Quat(0.5f, 0.5f, 0.5f, 0.5f)},
+                                                     {"[0, 0, 1e-30, 0]", Quat(0, 0, 0, 1)}};
+    for (const auto& [written, turn] : extremes) {
+        SCOPED_TRACE(written);
+        Timeline extreme = Timeline::load(
+            file(std::string(R"([{"frame": 0, "images": [{"name": "Mars", "state": "none", "rotation": )") + written +
+                 "}]}]"));
+        extreme.apply(0, *engine);
+        const Quat taken = engine->system<ARSource>().find("Mars")->rotation;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(taken[i], turn[i], 1e-6f) << i;
+    }
 }
 
 struct BadTimeline {
     const char* name;
-    const char* text;  // nullptr: no file at all
+    std::optional<std::string> text;  // none: no file at all
     std::string problem;  // what follows "input file PATH: "
 };
 
 const BadTimeline badTimelines[] = {
-    {"no file", nullptr, "cannot be read"},
+    {"no file", std::nullopt, "cannot be read"},
     {"not an array", R"({"frame": 1, "key": "escape", "down": true})", "must hold one JSON array of events"},
     {"missing frame", R"([{"frame": 0, "key": "a", "down": true}, {"key": "escape", "down": true}])",
      "event 1: \"frame\" must be a whole number from 0"},
@@ -150,12 +165,33 @@ const BadTimeline badTimelines[] = {
      "event 0: \"rotation\" must not be all zero"},
     {"removed names not a list", R"([{"frame": 0, "removed": "Earth"}])",
      "event 0: \"removed\" must be an array of page names"},
+    // Numbers a double or a float cannot hold are refused as a scene file refuses them.
+    {"frame beyond a double", R"([{"frame": 1e400, "key": "a", "down": true}])",
+     "cannot be read ([json.exception.out_of_range.406] number overflow parsing '1e400')"},
+    {"pose beyond a double",
+     R"([{"frame": 0, "images": [{"name": "Earth", "state": "none", "position": [1e400, 0, 0]}]}])",
+     "cannot be read ([json.exception.out_of_range.406] number overflow parsing '1e400')"},
+    {"position beyond a float",
+     R"([{"frame": 0, "images": [{"name": "Earth", "state": "none", "position": [-1e300, 0, 0]}]}])",
+     "event 0: \"position\" must be [x, y, z]: number out of the 32-bit float range"},
+    {"rotation beyond a float",
+     R"([{"frame": 0, "images": [{"name": "Earth", "state": "none", "rotation": [1e300, 0, 0, 1]}]}])",
+     "event 0: \"rotation\" must be a quaternion [x, y, z, w]: number out of the 32-bit float range"},
+    {"touch movement beyond a float",
+     R"([{"frame": 0, "touches": [{"id": 1, "phase": "moved", "position": [0, 0], "movement": [1e39, 0]}]}])",
+     "event 0: \"movement\" must be [x, y] in pixels: number out of the 32-bit float range"},
+    {"touch id beyond 32 bits",
+     R"([{"frame": 0, "touches": [{"id": 4294967296, "phase": "began", "position": [0, 0]}]}])",
+     "event 0: a touch needs a whole-number \"id\": number out of the 32-bit range"},
+    {"slider value beyond a float", R"([{"frame": 0, "value": {"object": "Slider", "value": 1e300}}])",
+     "event 0: \"value\" needs a number or boolean \"value\": number out of the 32-bit float range"},
+    {"nested too deep", "[" + std::string(300, '[') + std::string(300, ']') + "]", "nested deeper than 256 levels"},
 };
 
 TEST_F(TimelineTest, ErrorsNameTheFileAndTheEvent) {
     for (const BadTimeline& bad : badTimelines) {
         SCOPED_TRACE(bad.name);
-        const std::filesystem::path path = bad.text ? file(bad.text) : folder.path / "missing.json";
+        const std::filesystem::path path = bad.text ? file(*bad.text) : folder.path / "missing.json";
         try {
             Timeline::load(path);
             ADD_FAILURE() << "loaded without error";

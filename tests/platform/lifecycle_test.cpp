@@ -126,6 +126,22 @@ TEST_F(LifecycleTest, SceneSwitchEndsTheOldSceneBeforeTheNewOneStarts) {
                                 "E:create", "E:enable", "E:start", "E:step", "E:frame", "E:late", "E:gui"}));
 }
 
+// A host's scripted input comes after the frame's scene switch and start
+// calls, so it reaches a scene switched to in that very frame.
+TEST_F(LifecycleTest, FrameInputComesAfterTheSceneSwitchAndTheStartCalls) {
+    frames(1);
+    journal().clear();
+    engine->frameInput = [&] {
+        GameObject* e = engine->find("E");
+        journal().push_back(e ? "input sees E" : "input sees no E");
+    };
+    engine->scenes.load("two");
+    frames(2);
+    EXPECT_EQ(journal(), (Lines{"A:disable", "A:destroy", "B:disable", "B:destroy", "D:destroy",
+                                "E:create", "E:enable", "E:start", "input sees E", "E:step", "E:frame", "E:late",
+                                "E:gui", "input sees E", "E:step", "E:frame", "E:late", "E:gui"}));
+}
+
 TEST_F(LifecycleTest, QuitCallsTheActiveComponentsThenDestroysEverything) {
     frames(1);
     journal().clear();

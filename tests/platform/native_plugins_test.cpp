@@ -3,6 +3,8 @@
 #include "platform/services/desktop_services.h"
 #include "platform/services/image.h"
 
+#include <algorithm>
+
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {
@@ -69,6 +71,49 @@ TEST_F(NativePluginsTest, AFailedSaveIsRecordedWithItsReason) {
     EXPECT_TRUE(record.lines[0].starts_with(R"(gallery "Tarvolin" "p" failed: cannot make the album folder)"))
         << record.lines[0];
     EXPECT_TRUE(record.lines[1].starts_with(R"(gallery "Tarvolin" "empty" failed: )")) << record.lines[1];
+}
+
+// Files in a folder, by name, links not followed.
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Links planted in the data folder: the save is refused and nothing outside
+// the data folder is written or changed.
+TEST_F(NativePluginsTest, TheGalleryRefusesSymbolicLinksOnItsWay) {
+    start();
+    TempFolder outside;
+    outside.write("victim.png", "precious");
+    namespace fs = std::filesystem;
+    std::vector<std::string>& lines = engine->deviceRecord.lines;
+
+    fs::create_directory_symlink(outside.path, data.path / "Linked");
+    EXPECT_FALSE(engine->gallery().save("Linked", checkerboard("Earth", 2, 2)));
+    EXPECT_EQ(lines.back(), R"(gallery "Linked" "Earth" failed: the album folder )" +
+                                (data.path / "Linked").string() + " is a symbolic link");
+    EXPECT_EQ(namesIn(outside.path), std::vector<std::string>{"victim.png"});
+
+    fs::create_directory(data.path / "Tarvolin");
+    fs::create_symlink(outside.path / "victim.png", data.path / "Tarvolin" / "Earth.png");
+    EXPECT_FALSE(engine->gallery().save("Tarvolin", checkerboard("Earth", 2, 2)));
+    EXPECT_EQ(lines.back(), R"(gallery "Tarvolin" "Earth" failed: the image file )" +
+                                (data.path / "Tarvolin" / "Earth.png").string() + " is a symbolic link");
+    EXPECT_EQ(outside.read("victim.png"), "precious");
+    EXPECT_TRUE(fs::is_symlink(data.path / "Tarvolin" / "Earth.png"));
+
+    // A dangling link is refused the same way, and leaves no file behind it.
+    fs::create_symlink(outside.path / "new.png", data.path / "Tarvolin" / "Mars.png");
+    EXPECT_FALSE(engine->gallery().save("Tarvolin", checkerboard("Mars", 2, 2)));
+    EXPECT_EQ(namesIn(outside.path), std::vector<std::string>{"victim.png"});
+
+    // Beside the links, a picture saves as ever, through no leftover file.
+    EXPECT_TRUE(engine->gallery().save("Tarvolin", checkerboard("Venus", 2, 2)));
+    EXPECT_EQ(namesIn(data.path / "Tarvolin"), (std::vector<std::string>{"Earth.png", "Mars.png", "Venus.png"}));
+    EXPECT_EQ(readPng(data.path / "Tarvolin" / "Venus.png").rgba, checkerboard("Venus", 2, 2).rgba);
 }
 
 TEST(TextResources, AreTakenWholeAndUnchangedByPathWithoutExtension) {

@@ -148,9 +148,19 @@ TEST_F(SceneTest, LaterContentFoldersReplaceFilesOfTheSamePath) {
     EXPECT_TRUE(layered.scenes.exists("first"));
 }
 
+// `levels` JSON objects, one inside the other, around a text.
+std::string nested(int levels) {
+    std::string text;
+    text.reserve(static_cast<size_t>(levels) * 7 + 2);
+    for (int i = 0; i < levels; ++i) text += "{\"a\": ";
+    text += "\"x\"";
+    text.append(static_cast<size_t>(levels), '}');
+    return text;
+}
+
 TEST_F(SceneTest, AMalformedFileNamesItselfAndWhatIsWrong) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* problem;
     } cases[] = {
         {"{\"scene\": \"bad\", \"objects\": [", "not valid JSON"},
@@ -171,6 +181,19 @@ TEST_F(SceneTest, AMalformedFileNamesItselfAndWhatIsWrong) {
          "objects[0] \"A\": component Loader: no field \"nxt\""},
         {R"({"scene": "bad", "objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
          "objects[0]: position: expected an array of 3 numbers"},
+        // Hostile or careless numbers and nesting.
+        {R"({"scene": "bad", "objects": [{"name": "A", "components": [{"type": "Loader", "fields": {"next": )" +
+             nested(100000) + "}}]}]}",
+         "nested deeper than 256 levels"},
+        {R"({"scene": "bad", "note": )" + nested(256) + "}", "nested deeper than 256 levels"},
+        {R"({"scene": "bad", "objects": [{"name": "A", "transform": {"position": [1e400, 0, 0]}}]})",
+         "number overflow parsing '1e400'"},
+        {R"({"scene": "bad", "objects": [{"name": "A", "transform": {"position": [1e300, 0, 0]}}]})",
+         "objects[0]: position: number out of the 32-bit float range"},
+        {R"({"scene": "bad", "objects": [{"name": "A", "transform": {"rotation": [1e39, 0, 0, 1]}}]})",
+         "objects[0]: rotation: number out of the 32-bit float range"},
+        {R"({"scene": "bad", "objects": [{"name": "A", "transform": {"rotation": [0, 0, 0, 0]}}]})",
+         "objects[0]: rotation: must not be all zero"},
     };
     engine->scenes.load("second");
     frames(1);
@@ -185,6 +208,46 @@ TEST_F(SceneTest, AMalformedFileNamesItselfAndWhatIsWrong) {
     }
     frames(1);
     EXPECT_EQ(engine->scenes.activeName(), "second");
+}
+
+TEST_F(SceneTest, NestingUpToTheLimitLoadsAndDeeperIsRefusedAlsoMidSession) {
+    // The scene's own object is the first level.
+    writeScene("deepest", "[], \"note\": [" + nested(254) + "]");
+    content.write("scenes/deeper.json", R"({"scene": "deeper", "objects": [{"name": "A", "components": [
+        {"type": "Loader", "fields": {"next": )" + nested(100000) + "}}]}]}");
+    start().registry.add<Loader>();  // indexes the new files
+    EXPECT_TRUE(engine->scenes.load("deepest"));
+    frames(1);
+    EXPECT_EQ(engine->scenes.activeName(), "deepest");
+
+    // A scene opened while another runs, as a tracked page opens its scene.
+    EXPECT_FALSE(engine->scenes.loadInBackground("deeper"));
+    frames(engine->scenes.backgroundFrames + 2);
+    EXPECT_EQ(engine->scenes.activeName(), "deepest");
+    EXPECT_EQ(engine->log.errors(), std::vector<std::string>{"cannot load scene \"deeper\": scene file " +
+                                                             (content.path / "scenes/deeper.json").string() +
+                                                             ": nested deeper than 256 levels"});
+}
+
+TEST_F(SceneTest, RotationsOfAnyLengthAreTurnsButAllZeroIsNone) {
+    const struct {
+        const char* written;
+        Quat turn;  // w, x, y, z
+    } cases[] = {
+        {"[0, 0, 0, 2]", Quat(1, 0, 0, 0)},
+        {"[1e20, 1e20, 1e20, 1e20]", Quat(0.5f, 0.5f, 0.5f, 0.5f)},  // its squares overflow a float
+        {"[-3e38, 0, 0, 3e38]", Quat(0.7071068f, -0.7071068f, 0, 0)},
+        {"[1e-30, 0, 0, 0]", Quat(0, 1, 0, 0)},  // its squares vanish in a float
+        {"[0, 1e-45, 0, 0]", Quat(0, 0, 1, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        writeScene("bad", std::string(R"([{"name": "Turned", "transform": {"rotation": )") + c.written + "}}]");
+        ASSERT_TRUE(engine->scenes.load("bad"));
+        frames(1);
+        const Quat turn = engine->find("Turned")->transform.localRotation;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(turn[i], c.turn[i], 1e-6f) << i;
+    }
 }
 
 TEST_F(SceneTest, CutOrGarbledFilesAreRefusedWithoutACrash) {

@@ -2,6 +2,7 @@
 #include "platform/services/web_request.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "support/engine_fixture.h"
 #include "support/gate.h"
@@ -24,6 +25,24 @@ protected:
         });
         server.http.Get("/broken", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
         server.http.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        // 1000 bytes, announced by their length or streamed without one.
+        server.http.Get("/thousand", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(1000, 'x'), "text/plain");
+        });
+        server.http.Get("/streamed", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                for (int i = 0; i < 10; ++i) sink.write(std::string(100, 'x').data(), 100);
+                sink.done();
+                return true;
+            });
+        });
+        // An answer that never ends, until the client goes away.
+        server.http.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                const std::string block(1 << 16, 'x');
+                return sink.write(block.data(), block.size());
+            });
+        });
         server.http.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
             ++hanging;
             untilTheEnd.pass();
@@ -74,6 +93,57 @@ TEST_F(WebTest, OutcomesAreJudgedByTheErrorText) {
         EXPECT_EQ(request.responseCode(), cases[i].status);
     }
     EXPECT_EQ(requests[2]->error(), "HTTP status 404");
+}
+
+TEST_F(WebTest, AnAnswerOverItsSizeLimitFailsSayingSo) {
+    folder.write("thousand.txt", std::string(1000, 'x'));
+    const std::string file = "file://" + (folder.path / "thousand.txt").string();
+    struct Case {
+        std::string url;
+        size_t limit;
+        bool failed;
+    };
+    const Case cases[] = {
+        {server.url("/thousand"), 1000, false}, {server.url("/thousand"), 999, true},
+        {server.url("/streamed"), 1000, false}, {server.url("/streamed"), 999, true},
+        {file, 1000, false},                    {file, 999, true},
+        {server.url("/endless"), 1 << 20, true}, {server.url("/thousand"), Web::defaultSizeLimit, false},
+    };
+    std::vector<std::shared_ptr<const WebRequest>> requests;
+    for (const Case& c : cases) requests.push_back(web.get(c.url, c.limit));
+    ASSERT_TRUE(web.settle(30));
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const WebRequest& request = *requests[i];
+        SCOPED_TRACE(cases[i].url + " at most " + std::to_string(cases[i].limit));
+        EXPECT_TRUE(request.isDone());
+        if (cases[i].failed) {
+            EXPECT_EQ(request.error(), "the answer is larger than the size limit of " +
+                                           std::to_string(cases[i].limit) + " bytes");
+            EXPECT_TRUE(request.bytes().empty());
+        } else {
+            EXPECT_EQ(request.error(), "");
+            EXPECT_EQ(request.text(), std::string(1000, 'x'));
+        }
+    }
+}
+
+// Waiting on the network moves a transfer on in real time, but only a
+// frame's update publishes what came.
+TEST_F(WebTest, ProgressUntilWaitsItsTimeAndPublishesNothing) {
+    auto request = web.get(server.url("/hello"));
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::milliseconds(300);
+    web.progressUntil(deadline);
+    EXPECT_GE(std::chrono::steady_clock::now(), deadline);
+    EXPECT_FALSE(request->isDone());
+    web.update();
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->text(), "hello, reader");
+
+    // With nothing in flight it is a plain wait.
+    const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    web.progressUntil(later);
+    EXPECT_GE(std::chrono::steady_clock::now(), later);
 }
 
 TEST_F(WebTest, ARequestNobodyHoldsIsCancelledAndOneThatTakesTooLongFails) {
