@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "server/collector/bounded_server.h"
 #include "server/collector/session_check.h"
 #include "server/exclusive_port.h"
 
@@ -16,33 +17,52 @@ std::string queryOf(const std::string& target) {
     return mark == std::string::npos ? std::string() : target.substr(mark + 1);
 }
 
+// The verdict once the store has had its say.
+Verdict stored(Verdict verdict, SessionStore& store, std::string& note) {
+    try {
+        switch (store.add(*verdict.record)) {
+            case SessionStore::Outcome::stored: break;
+            case SessionStore::Outcome::repeat: note = ", a repeat: stored once"; break;
+            case SessionStore::Outcome::hashTaken:
+                return {403, "the hash signs another request, stored before", std::move(verdict.record)};
+        }
+    } catch (const StoreError& e) {
+        return {500, std::string("the totals could not be stored: ") + e.what(), std::move(verdict.record)};
+    }
+    return verdict;
+}
+
+std::string answerText(const Verdict& verdict) {
+    switch (verdict.status) {
+        case 200: return "accepted";
+        case 400: return "bad request: " + verdict.reason;
+        case 403: return "refused: " + verdict.reason;
+        case 405: return "method not allowed: " + verdict.reason;
+        default: return "server error: " + verdict.reason;
+    }
+}
+
 }  // namespace
 
 Collector::Collector(SessionStore& store, std::string secret, std::function<void(const std::string&)> log)
-    : store_(store), secret_(std::move(secret)), log_(std::move(log)), http_(std::make_unique<httplib::Server>()) {
+    : store_(store), secret_(std::move(secret)), log_(std::move(log)), http_(std::make_unique<BoundedServer>()) {
     http_->Get(path, [this](const httplib::Request& request, httplib::Response& response) {
-        // The raw query: the hash is checked over the values as the app
-        // escaped them, undone here byte by byte.
-        Verdict verdict = checkSession(queryOf(request.target), this->secret_);
-        std::string body;
-        if (verdict.status == 200) {
-            try {
-                this->store_.add(*verdict.record);
-            } catch (const StoreError& e) {
-                verdict.status = 500;
-                verdict.reason = std::string("the totals could not be stored: ") + e.what();
-            }
+        // The library answers HEAD with the GET handler; storing is for GET only.
+        Verdict verdict{405, "only GET stores", std::nullopt};
+        std::string note;
+        if (request.method == "GET") {
+            // The raw query: the hash is checked over the values as the app
+            // escaped them, undone here byte by byte.
+            verdict = checkSession(queryOf(request.target), this->secret_);
+            if (verdict.status == 200) verdict = stored(std::move(verdict), this->store_, note);
+        } else {
+            response.set_header("Allow", "GET");
         }
-        switch (verdict.status) {
-            case 200: body = "accepted"; break;
-            case 400: body = "bad request: " + verdict.reason; break;
-            case 403: body = "refused: " + verdict.reason; break;
-            default: body = "server error: " + verdict.reason; break;
-        }
+        const std::string body = answerText(verdict);
         if (this->log_) {
             std::string line = "collector: " + std::to_string(verdict.status) + " " + body;
             if (verdict.record) line += " (" + verdict.record->marker + ", " + verdict.record->country + ")";
-            this->log_(line);
+            this->log_(line + note);
         }
         response.status = verdict.status;
         response.set_content(body, "text/plain");
@@ -59,7 +79,7 @@ int Collector::bind(const std::string& host, int port) {
 
 void Collector::run() { http_->listen_after_bind(); }
 
-void Collector::stop() { http_->stop(); }
+void Collector::stop() { http_->stopServing(); }
 
 bool Collector::isRunning() const { return http_->is_running(); }
 

@@ -1,8 +1,12 @@
 // bookar-collector: the analytics endpoint the app's upload talks to.
 //   bookar-collector serve --database FILE [--host H] [--port N] [--secret-file FILE]
 //   bookar-collector totals --database FILE
+//   bookar-collector --version
 // The secret comes from --secret-file or the environment variable
-// BOOKAR_ANALYTICS_SECRET; it is never printed.
+// BOOKAR_ANALYTICS_SECRET; it is never printed. Errors are one line
+// "bookar-collector: MESSAGE" on standard error: exit code 2 for bad usage
+// (also no secret given at all), 1 for any other failure (also a secret that
+// cannot be read or is malformed, as for the app).
 #include <pthread.h>
 #include <signal.h>
 
@@ -10,8 +14,10 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -30,7 +36,7 @@ int serve(const std::filesystem::path& database, const std::string& host, int po
         secret = loadAnalyticsSecret(secretFile);
     } catch (const SecretError& e) {
         std::cerr << "bookar-collector: " << e.what() << '\n';
-        return 2;
+        return 1;
     }
     if (secret.empty()) {
         std::cerr << "bookar-collector: no analytics secret: give --secret-file or set " << analyticsSecretVariable
@@ -47,7 +53,11 @@ int serve(const std::filesystem::path& database, const std::string& host, int po
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     SessionStore store(database);
-    Collector server(store, std::move(secret), [](const std::string& line) { std::cout << line << std::endl; });
+    std::mutex output;
+    Collector server(store, std::move(secret), [&output](const std::string& line) {
+        std::lock_guard lock(output);
+        std::cout << line << std::endl;
+    });
     const int bound = server.bind(host, port);
     std::cout << "collector: listening on http://" << host << ":" << bound << Collector::path << std::endl;
     std::atomic<bool> serving = true;
@@ -72,17 +82,28 @@ int totals(const std::filesystem::path& database) {
         std::cerr << "bookar-collector: no database at " << database.string() << '\n';
         return 1;
     }
-    SessionStore store(database);
+    const std::vector<MarkerTotals> rows = SessionStore(database).totals();
     std::cout << "marker\tcountry\trequests\topenings\tseconds\tshares\n";
-    for (const MarkerTotals& row : store.totals())
+    for (const MarkerTotals& row : rows)
         std::cout << row.marker << '\t' << row.country << '\t' << row.requests << '\t' << row.openings << '\t'
                   << row.seconds << '\t' << row.shares << '\n';
     return 0;
 }
 
+// Left to the parser, a first word that names no subcommand reads as none given.
+void refuseUnknownSubcommand(CLI::App& app, int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') return;
+    try {
+        app.get_subcommand(argv[1]);
+    } catch (const CLI::OptionNotFound&) {
+        throw CLI::ExtrasError("unknown subcommand " + std::string(argv[1]), CLI::ExitCodes::ExtrasError);
+    }
+}
+
 int run(int argc, char** argv) {
     CLI::App app{"bookar-collector: receives and checks the app's signed analytics totals"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("bookar-collector ") + BOOKAR_VERSION);
 
     std::filesystem::path database;
     std::string host = "127.0.0.1";
@@ -101,9 +122,10 @@ int run(int argc, char** argv) {
     totalsCommand->add_option("--database", totalsDatabase, "The SQLite file of accepted requests")->required();
 
     try {
+        refuseUnknownSubcommand(app, argc, argv);
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);  // --help, --version
     } catch (const CLI::ParseError& e) {
         std::cerr << "bookar-collector: " << e.what() << " (bookar-collector --help tells the usage)\n";
         return 2;

@@ -1,7 +1,7 @@
 #pragma once
 // Whether an analytics request is genuine: every parameter present, the hash
 // over the unescaped values and the secret equal (compared in constant time)
-// to the one sent, and the numbers well formed.
+// to the one sent, and every value of a shape the app writes.
 #include <optional>
 #include <string>
 #include <string_view>

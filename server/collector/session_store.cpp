@@ -1,103 +1,134 @@
 #include "server/collector/session_store.h"
 
-#include <sqlite3.h>
-
 namespace bookar::collector {
 
 namespace {
 
-// Closes a statement when it goes out of scope.
-struct Statement {
-    sqlite3_stmt* handle = nullptr;
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &handle, nullptr) != SQLITE_OK)
-            throw StoreError(std::string("cannot prepare a query: ") + sqlite3_errmsg(db));
-    }
-    ~Statement() { sqlite3_finalize(handle); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    void bind(int index, const std::string& text) {
-        sqlite3_bind_text(handle, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    void bind(int index, int64_t number) { sqlite3_bind_int64(handle, index, number); }
-    std::string text(int column) const {
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(handle, column));
-        return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(handle, column))) : std::string();
-    }
-    int64_t number(int column) const { return sqlite3_column_int64(handle, column); }
-};
-
-constexpr const char* schema = R"(
+// Write-ahead logging lets a commit be one append and one sync of the log;
+// with synchronous=FULL that sync is done before the commit returns, so a
+// stored row survives a crash of the process and of the machine.
+constexpr const char* setup = R"(
+    PRAGMA journal_mode = WAL;
+    PRAGMA synchronous = FULL;
     CREATE TABLE IF NOT EXISTS sessions (
         id INTEGER PRIMARY KEY,
         received_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
         app_name TEXT NOT NULL, os TEXT NOT NULL, country TEXT NOT NULL, ip TEXT NOT NULL,
         marker TEXT NOT NULL, timer TEXT NOT NULL, timer_seconds INTEGER NOT NULL,
         counter INTEGER NOT NULL, device TEXT NOT NULL, date TEXT NOT NULL, shared INTEGER NOT NULL,
-        hash TEXT NOT NULL))";
+        hash TEXT NOT NULL);
+    CREATE INDEX IF NOT EXISTS sessions_by_hash ON sessions (hash);)";
+
+#define SESSION_COLUMNS \
+    "app_name, os, country, ip, marker, timer, timer_seconds, counter, device, date, shared, hash"
+
+SessionRecord readRecord(const Statement& row) {
+    return {row.text(0),   row.text(1), row.text(2), row.text(3),    row.text(4),  row.text(5),
+            row.number(6), row.number(7), row.text(8), row.text(9), row.number(10), row.text(11)};
+}
 
 }  // namespace
 
-SessionStore::SessionStore(const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        throw StoreError("cannot open the database " + file.string() + ": " + reason);
+struct SessionStore::Waiting {
+    explicit Waiting(const SessionRecord& r) : record(r) {}
+    const SessionRecord& record;
+    Outcome outcome = Outcome::stored;
+    std::string error;  // set when its commit failed
+    bool done = false;
+};
+
+SessionStore::SessionStore(const std::filesystem::path& file)
+    : db_(file, setup),
+      // Immediate: the write lock is taken at the start, so no other writer
+      // can store the same request between the look-up and the insert.
+      begin_(db_, "BEGIN IMMEDIATE"),
+      commit_(db_, "COMMIT"),
+      rollback_(db_, "ROLLBACK"),
+      findByHash_(db_, "SELECT " SESSION_COLUMNS " FROM sessions WHERE hash = ? LIMIT 1"),
+      insert_(db_, "INSERT INTO sessions (" SESSION_COLUMNS ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") {}
+
+SessionStore::Outcome SessionStore::add(const SessionRecord& record) {
+    Waiting mine(record);
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&mine);
+    // Whoever finds no commit under way writes everything waiting, its own
+    // record among them; the others wait for that commit and then look again.
+    while (!mine.done) {
+        if (committing_) {
+            committed_.wait(lock);
+            continue;
+        }
+        committing_ = true;
+        std::vector<Waiting*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        commit(batch);
+        lock.lock();
+        for (Waiting* waiting : batch) waiting->done = true;
+        committing_ = false;
+        committed_.notify_all();
     }
-    sqlite3_busy_timeout(db_, 2000);
-    char* message = nullptr;
-    if (sqlite3_exec(db_, schema, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string reason = message ? message : "unknown error";
-        sqlite3_free(message);
-        sqlite3_close(db_);
-        throw StoreError("cannot set up the database " + file.string() + ": " + reason);
+    if (!mine.error.empty()) throw StoreError(mine.error);
+    return mine.outcome;
+}
+
+void SessionStore::commit(const std::vector<Waiting*>& batch) {
+    std::lock_guard lock(databaseMutex_);
+    try {
+        begin_.step();
+        for (Waiting* waiting : batch) waiting->outcome = storeOne(waiting->record);
+        commit_.step();
+    } catch (const std::exception& e) {
+        // Nothing of the batch is kept, so none of it is answered as stored.
+        try {
+            rollback_.step();
+        } catch (const StoreError&) {
+            // No transaction was begun, or the failure already ended it.
+        }
+        for (Waiting* waiting : batch) waiting->error = std::string("cannot store: ") + e.what();
     }
 }
 
-SessionStore::~SessionStore() { sqlite3_close(db_); }
-
-void SessionStore::add(const SessionRecord& r) {
-    std::lock_guard lock(mutex_);
-    Statement insert(db_,
-                     "INSERT INTO sessions (app_name, os, country, ip, marker, timer, timer_seconds, counter, device, "
-                     "date, shared, hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, r.appName);
-    insert.bind(2, r.os);
-    insert.bind(3, r.country);
-    insert.bind(4, r.ip);
-    insert.bind(5, r.marker);
-    insert.bind(6, r.timer);
-    insert.bind(7, r.timerSeconds);
-    insert.bind(8, r.counter);
-    insert.bind(9, r.device);
-    insert.bind(10, r.date);
-    insert.bind(11, r.shared);
-    insert.bind(12, r.hash);
-    if (sqlite3_step(insert.handle) != SQLITE_DONE) throw StoreError(std::string("cannot store: ") + sqlite3_errmsg(db_));
+SessionStore::Outcome SessionStore::storeOne(const SessionRecord& r) {
+    // Inside the batch's transaction, so a record earlier in the same batch is found too.
+    findByHash_.bind(1, r.hash);
+    if (findByHash_.step()) {
+        const bool same = readRecord(findByHash_) == r;
+        findByHash_.step();  // past its one row, which resets it
+        return same ? Outcome::repeat : Outcome::hashTaken;
+    }
+    insert_.bind(1, r.appName).bind(2, r.os).bind(3, r.country).bind(4, r.ip).bind(5, r.marker).bind(6, r.timer);
+    insert_.bind(7, r.timerSeconds).bind(8, r.counter).bind(9, r.device).bind(10, r.date).bind(11, r.shared);
+    insert_.bind(12, r.hash);
+    insert_.step();
+    return Outcome::stored;
 }
 
 std::vector<SessionRecord> SessionStore::records() const {
-    std::lock_guard lock(mutex_);
-    Statement select(db_,
-                     "SELECT app_name, os, country, ip, marker, timer, timer_seconds, counter, device, date, shared, hash "
-                     "FROM sessions ORDER BY id");
+    std::lock_guard lock(databaseMutex_);
     std::vector<SessionRecord> rows;
-    while (sqlite3_step(select.handle) == SQLITE_ROW)
-        rows.push_back({select.text(0), select.text(1), select.text(2), select.text(3), select.text(4),
-                        select.text(5), select.number(6), select.number(7), select.text(8), select.text(9),
-                        select.number(10), select.text(11)});
+    try {
+        Statement select(db_, "SELECT " SESSION_COLUMNS " FROM sessions ORDER BY id");
+        while (select.step()) rows.push_back(readRecord(select));
+    } catch (const StoreError& e) {
+        throw StoreError(std::string("cannot read the stored requests: ") + e.what());
+    }
     return rows;
 }
 
 std::vector<MarkerTotals> SessionStore::totals() const {
-    std::lock_guard lock(mutex_);
-    Statement select(db_,
-                     "SELECT marker, country, COUNT(*), SUM(counter), SUM(timer_seconds), SUM(shared) "
-                     "FROM sessions GROUP BY marker, country ORDER BY marker, country");
+    std::lock_guard lock(databaseMutex_);
     std::vector<MarkerTotals> rows;
-    while (sqlite3_step(select.handle) == SQLITE_ROW)
-        rows.push_back({select.text(0), select.text(1), select.number(2), select.number(3), select.number(4),
-                        select.number(5)});
+    try {
+        Statement select(db_,
+                         "SELECT marker, country, COUNT(*), SUM(counter), SUM(timer_seconds), SUM(shared) "
+                         "FROM sessions GROUP BY marker, country ORDER BY marker, country");
+        while (select.step())
+            rows.push_back({select.text(0), select.text(1), select.number(2), select.number(3), select.number(4),
+                            select.number(5)});
+    } catch (const StoreError& e) {
+        throw StoreError(std::string("cannot sum the totals: ") + e.what());
+    }
     return rows;
 }
 

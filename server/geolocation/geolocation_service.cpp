@@ -49,7 +49,7 @@ Service::~Service() { stop(); }
 
 int Service::start(int wanted) {
     const int bound = bindExclusively(*http_, "127.0.0.1", wanted);
-    if (bound <= 0) throw std::runtime_error("geolocation service: cannot listen on 127.0.0.1:" + std::to_string(wanted));
+    if (bound <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(wanted));
     port_ = bound;
     thread_ = std::thread([this] { http_->listen_after_bind(); });
     // stop() only reaches a server that is already listening.

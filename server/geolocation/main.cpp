@@ -1,6 +1,10 @@
 // bookar-geolocation: the local geolocation service for development and
 // tests. Prints the address it listens on, one line per answer, and runs
 // until interrupted or terminated.
+//   bookar-geolocation --table FILE [--port N]
+//   bookar-geolocation --version
+// Errors are one line "bookar-geolocation: MESSAGE" on standard error: exit
+// code 2 for bad usage, 1 for any other failure (the table, the port).
 #include <signal.h>
 
 #include <iostream>
@@ -13,17 +17,20 @@ namespace {
 
 int run(int argc, char** argv) {
     CLI::App app{"bookar-geolocation: answers GET /json.gp on 127.0.0.1 from a table of places"};
+    app.set_version_flag("--version", std::string("bookar-geolocation ") + BOOKAR_VERSION);
     std::string tableFile;
     int port = 8765;
     app.add_option("--table", tableFile, "JSON table: {\"default\": PLACE, \"addresses\": {ADDRESS: PLACE}}")
-        ->required()
-        ->check(CLI::ExistingFile);
+        ->required();
     app.add_option("--port", port, "port on 127.0.0.1; 0 lets the system pick a free one")
         ->check(CLI::Range(0, 65535));
     try {
         app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);  // --help, --version
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;  // bad usage
+        std::cerr << "bookar-geolocation: " << e.what() << " (bookar-geolocation --help tells the usage)\n";
+        return 2;
     }
 
     // Blocked before the service's threads start, so that only sigwait sees them.

@@ -4,12 +4,9 @@
 #include <httplib.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-
 #include "analytics/session_request.h"
-#include "common/md5_hex.h"
 #include "server/collector/query_parameters.h"
-#include "support/running_collector.h"
+#include "server/collector_fixture.h"
 
 namespace bookar::test_support {
 namespace {
@@ -18,7 +15,7 @@ using collector::parseQuery;
 using collector::QueryError;
 using collector::unescapeQueryText;
 
-constexpr const char* secret = "Sh4red!Key";
+constexpr const char* secret = collectorSecret;
 
 TEST(CollectorQuery, UndoesTheEscaping) {
     struct Case {
@@ -47,18 +44,6 @@ SessionValues marsValues() {
             "20261223080000", 2};
 }
 
-class CollectorTest : public ::testing::Test {
-protected:
-    // The address goes as the app wrote it, not escaped again.
-    void SetUp() override { client.set_url_encode(false); }
-    httplib::Result get(const std::string& address) {
-        const std::string prefix = "http://127.0.0.1:" + std::to_string(server.port);
-        return client.Get(address.substr(prefix.size()));
-    }
-    RunningCollector server{secret};
-    httplib::Client client{"127.0.0.1", server.port};
-};
-
 TEST_F(CollectorTest, AcceptsASignedRequestAndStoresEveryField) {
     auto answer = get(sessionAddress(server.addScoreURL(), marsValues(), secret));
     ASSERT_TRUE(answer);
@@ -86,8 +71,8 @@ TEST_F(CollectorTest, AStoreThatFailsAnswersEveryRequestWithAServerError) {
     ASSERT_EQ(sqlite3_open((server.folder.path / "sessions.sqlite3").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "DROP TABLE sessions", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-    // The first insert finds its prepared form stale, a later one cannot be
-    // prepared at all: both are the same failure to the app.
+    // The statements prepared at the start find their table gone, on the
+    // first request and on every later one alike.
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         auto answer = get(sessionAddress(server.addScoreURL(), marsValues(), secret));
@@ -148,9 +133,10 @@ TEST_F(CollectorTest, MalformedQueriesAndNumbersAreBadRequests) {
     const std::string genuine = sessionAddress(server.addScoreURL(), marsValues(), secret);
     // Signed as the app would sign them, but numbers the app never writes.
     auto signedWith = [&](const std::string& timer, const std::string& counter) {
-        return server.addScoreURL() + "&AppName=a&OS=b&Country=c&IP=d&Marker=e&Timer=" + timer +
-               "&Counter=" + counter + "&Device=f&Date=g&Shared=0&hash=" +
-               md5Hex("abcde" + timer + counter + "fg0" + secret);
+        RequestFields fields;
+        fields.timer = timer;
+        fields.counter = counter;
+        return requestAddress(server.addScoreURL(), fields, fields.hash());
     };
     struct Case {
         const char* name;
@@ -198,47 +184,6 @@ TEST_F(CollectorTest, SumsTotalsPerMarkerAndCountry) {
     EXPECT_EQ(totals[1].openings, 7);
     EXPECT_EQ(totals[1].seconds, 114);
     EXPECT_EQ(totals[1].shares, 1);
-}
-
-// The program itself: what it says without a secret, and its totals table.
-std::pair<int, std::string> runCollectorProgram(const std::string& arguments) {
-    const std::string command = std::string(BOOKAR_BUILD_DIR) + "/bookar-collector " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-TEST(CollectorProgram, NeedsASecretAndPrintsTotals) {
-    TempFolder folder;
-    const std::string database = (folder.path / "sessions.sqlite3").string();
-    auto [code, output] = runCollectorProgram("serve --database " + database);
-    EXPECT_EQ(code, 2);
-    EXPECT_NE(output.find("no analytics secret"), std::string::npos) << output;
-
-    folder.write("short-secret", "abc\n");
-    std::tie(code, output) =
-        runCollectorProgram("serve --database " + database + " --secret-file " + (folder.path / "short-secret").string());
-    EXPECT_EQ(code, 2);
-    EXPECT_NE(output.find("must hold exactly 10 printable ASCII characters"), std::string::npos) << output;
-    EXPECT_EQ(output.find("abc"), std::string::npos) << "the secret is never printed";
-
-    {
-        collector::SessionStore store(database);
-        collector::SessionRecord row;
-        row.marker = "Probe";
-        row.country = "Japan";
-        row.timer = "00:01:00";
-        row.timerSeconds = 60;
-        row.counter = 2;
-        row.shared = 1;
-        ASSERT_NO_THROW(store.add(row));
-    }
-    std::tie(code, output) = runCollectorProgram("totals --database " + database);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(output, "marker\tcountry\trequests\topenings\tseconds\tshares\nProbe\tJapan\t1\t2\t60\t1\n");
 }
 
 }  // namespace
