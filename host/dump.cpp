@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 
 namespace bookar {
 
@@ -19,12 +20,27 @@ struct Above {
     bool survivor;
 };
 
+// Each number as the shortest text that reads back to the same float.
+nlohmann::json numbers(std::initializer_list<float> values) {
+    nlohmann::json out;
+    fields_detail::writeNumbers(values.begin(), values.size(), out);
+    return out;
+}
+
 nlohmann::json entry(const GameObject& object, const Above& self, const std::string& activeScene) {
     const Vec3 p(self.localToWorld[3]);
     const Quat& r = self.rotation;
     const Vec3 s = object.transform.localScale;
     nlohmann::json components = nlohmann::json::array();
-    for (const auto& component : object.components()) components.push_back(component->type().name);
+    // The author-set fields' current values, written by the field
+    // descriptions the scene reader reads them by.
+    nlohmann::json fields = nlohmann::json::array();
+    for (const auto& component : object.components()) {
+        const ComponentType& type = component->type();
+        components.push_back(type.name);
+        nlohmann::json& values = fields.emplace_back(nlohmann::json::object());
+        for (const FieldOf<Component>& field : type.fields) field.write(*component, values[field.name]);
+    }
     return {
         {"scene", self.survivor ? std::string("survivors") : activeScene},
         {"path", self.path},
@@ -32,10 +48,11 @@ nlohmann::json entry(const GameObject& object, const Above& self, const std::str
         {"activeInHierarchy", object.activeInHierarchy()},
         {"tag", object.tag},
         {"layer", object.layer},
-        {"position", {p.x, p.y, p.z}},
-        {"rotation", {r.x, r.y, r.z, r.w}},
-        {"scale", {s.x, s.y, s.z}},
+        {"position", numbers({p.x, p.y, p.z})},
+        {"rotation", numbers({r.x, r.y, r.z, r.w})},
+        {"scale", numbers({s.x, s.y, s.z})},
         {"components", components},
+        {"fields", fields},
     };
 }
 

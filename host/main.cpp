@@ -1,11 +1,15 @@
 // bookar: the desktop host of the app.
 //   bookar run [options]                 runs the app headless
-//   bookar settings --data DIR WORDS...  reads and edits the stored settings
+//   bookar settings --data DIR ACTION    reads and edits the stored settings
+//   bookar --version
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "host/quit_signal.h"
 #include "host/run_command.h"
 #include "host/settings_command.h"
 #include "platform/services/system_language.h"
@@ -14,8 +18,9 @@ namespace {
 
 int run(int argc, char** argv) {
     using namespace bookar;
-    CLI::App app{"bookar: the AR book companion app, run headless on the desktop"};
+    CLI::App app{"bookar: the AR book companion app, run headless on the desktop", "bookar"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "bookar " BOOKAR_VERSION);
 
     RunOptions run;
     std::string platform = "desktop";
@@ -61,17 +66,42 @@ int run(int argc, char** argv) {
                            "A file holding the analytics secret (else $BOOKAR_ANALYTICS_SECRET)");
 
     std::filesystem::path settingsData;
-    CLI::App* settingsCommand = app.add_subcommand(
-        "settings", "Read and edit the stored settings: list | get KEY | set KEY int|float|string VALUE | delete KEY");
+    CLI::App* settingsCommand = app.add_subcommand("settings", "Read and edit the stored settings");
     settingsCommand->add_option("--data", settingsData, "The app's data folder")->required();
-    // Everything after the action word is taken as is, so "set K int -5" works.
-    settingsCommand->prefix_command();
+    // An unknown action word is left over, for the settings command to name.
+    settingsCommand->allow_extras();
+    // The words after an action are taken as they are, so "set K int -5" works.
+    struct SettingsAction {
+        const char* name;
+        const char* about;
+    };
+    constexpr SettingsAction settingsActions[] = {
+        {"list", "list: print each stored setting as \"KEY\" TYPE VALUE, one a line"},
+        {"get", "get KEY: print the setting's type and value; exit 1 when it is absent"},
+        {"set", "set KEY int|float|string VALUE: store the setting"},
+        {"delete", "delete KEY: remove the setting"},
+    };
+    std::vector<CLI::App*> settingsWords;
+    for (const SettingsAction& action : settingsActions)
+        settingsWords.push_back(settingsCommand->add_subcommand(action.name, action.about)->prefix_command());
+
+    // CLI11 would take an unknown first word for a stray argument.
+    if (argc > 1 && argv[1][0] != '-') {
+        const std::string word = argv[1];
+        if (word != "run" && word != "settings") {
+            std::cerr << "bookar: unknown subcommand \"" << word << "\"; the subcommands are run and settings"
+                      << " (bookar --help tells the usage)\n";
+            return 2;
+        }
+    }
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "bookar: " << e.what() << " (bookar --help tells the usage)\n";
@@ -81,7 +111,14 @@ int run(int argc, char** argv) {
     if (*runCommand) {
         if (!dataOption->count()) run.data = defaultDataFolder(std::cerr);
         run.platform = platform == "android" ? Platform::Android : Platform::Desktop;
+        quitOnSignals();
         return runApp(run, std::cout, std::cerr);
+    }
+    for (CLI::App* action : settingsWords) {
+        if (!*action) continue;
+        std::vector<std::string> words{action->get_name()};
+        for (std::string& word : action->remaining()) words.push_back(std::move(word));
+        return runSettingsCommand(settingsData, words, std::cout, std::cerr);
     }
     return runSettingsCommand(settingsData, settingsCommand->remaining(), std::cout, std::cerr);
 }

@@ -8,14 +8,33 @@
 #include "common/analytics_secret.h"
 #include "host/app_components.h"
 #include "host/dump.h"
+#include "host/quit_signal.h"
+#include "host/run_summary.h"
 #include "host/timeline.h"
+#include "platform/ar/ar_source.h"
 #include "platform/core/engine.h"
 
 namespace bookar {
 
 namespace fs = std::filesystem;
 
-fs::path builtInContent() { return BOOKAR_CONTENT_DIR; }
+std::vector<fs::path> builtInContentPlaces() {
+    std::vector<fs::path> places;
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (!error) places.push_back(program.parent_path().parent_path() / "share/bookar/content");
+    places.push_back(BOOKAR_CONTENT_DIR);
+    return places;
+}
+
+fs::path builtInContent() {
+    const std::vector<fs::path> places = builtInContentPlaces();
+    for (const fs::path& place : places) {
+        std::error_code error;
+        if (fs::is_directory(place / "scenes", error)) return place;
+    }
+    return places.back();
+}
 
 fs::path defaultDataFolder(std::ostream& err) {
     // The base directory rules take only an absolute XDG_DATA_HOME.
@@ -54,6 +73,16 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
             return 1;
         }
     }
+    // Checked before any frame runs, so that a long run does not fail at its end.
+    if (options.dump) {
+        const fs::path folder = options.dump->parent_path();
+        std::error_code error;
+        if (!folder.empty() && !fs::is_directory(folder, error)) {
+            err << "bookar: cannot write the dump to " << options.dump->string() << ": the folder "
+                << folder.string() << " does not exist\n";
+            return 1;
+        }
+    }
 
     EngineOptions engineOptions;
     engineOptions.contentFolders.push_back(builtInContent());
@@ -87,18 +116,32 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
         err << "bookar: " << e.what() << '\n';
         return 1;
     }
-    engine->log.sink = [&out](const LogLine& line) {
-        out << (line.level == LogLevel::Info ? "info: " : "error: ") << line.text << '\n';
+    // Each line is flushed, so a pipe or a file sees it when it happens.
+    RunSummary summary(fs::absolute(options.data));
+    engine->log.sink = [&out, &summary](const LogLine& line) {
+        const bool error = line.level != LogLevel::Info;
+        out << (error ? "error: " : "info: ") << line.text << std::endl;
+        summary.logLine(error, line.text);
     };
     DeviceRecordFile record(options.data);
     engine->deviceRecord.sink = [&](const std::string& line) {
-        out << "device: " << line << '\n';
+        out << "device: " << line << std::endl;
         record.write(line);
+        summary.deviceLine(line);
     };
     registerAppComponents(engine->registry);
 
     if (!engine->scenes.exists(options.scene)) {
-        err << "bookar: no scene named \"" << options.scene << "\" in the content folders\n";
+        // The folders searched, so that a moved program tells where it looked.
+        std::string searched;
+        const fs::path used = builtInContent();
+        for (const fs::path& place : builtInContentPlaces()) {
+            if (place == used) break;
+            searched += place.string() + " (absent), ";
+        }
+        for (const fs::path& folder : engine->content.folders()) searched += folder.string() + ", ";
+        searched.resize(searched.size() - 2);
+        err << "bookar: no scene named \"" << options.scene << "\" in the content folders " << searched << '\n';
         return 1;
     }
     if (!engine->scenes.load(options.scene)) {
@@ -119,6 +162,8 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
     engine->frameInput = [&] { timeline.apply(frame, *engine); };
     for (; !options.frames || frame < *options.frames; ++frame) {
         engine->frame();
+        summary.framePages(engine->system<ARSource>());
+        if (quitSignalled()) engine->app.quit();
         if (engine->app.quitRequested) break;
         const auto frameEnd = frameStart + frameLength;
         if (!options.frameTime)
@@ -127,7 +172,8 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
             engine->web.progressUntil(frameEnd);
         frameStart = options.frameTime ? RealClock::now() : frameEnd;
     }
-    if (engine->app.quitRequested) out << "info: app quit in frame " << frame << '\n';
+    if (engine->app.quitRequested) out << "info: app quit in frame " << frame << std::endl;
+    const int64_t framesRun = engine->app.quitRequested ? frame + 1 : frame;
 
     if (options.dump) {
         std::ofstream file(*options.dump, std::ios::binary);
@@ -136,9 +182,10 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
             err << "bookar: cannot write the dump to " << options.dump->string() << '\n';
             return 1;
         }
+        summary.dumpWritten(*options.dump);
     }
     engine->shutdown();
-    out.flush();
+    summary.write(out, framesRun, engine->time.time, engine->settings);
     return 0;
 }
 

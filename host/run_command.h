@@ -26,7 +26,11 @@ struct RunOptions {
     std::optional<std::filesystem::path> analyticsSecretFile;
 };
 
-// The app's own content folder.
+// Where the app's own content folder may be, in the order searched: beside
+// the program as installed (PREFIX/share/bookar/content for PREFIX/bin/bookar),
+// then the source tree's folder the program was built from.
+std::vector<std::filesystem::path> builtInContentPlaces();
+// The first of those that holds scenes (the last one when none does).
 std::filesystem::path builtInContent();
 // Where the data folder is when none is given: $XDG_DATA_HOME/bookar when
 // that is an absolute path, else ~/.local/share/bookar; without HOME,

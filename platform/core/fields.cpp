@@ -1,5 +1,6 @@
 #include "platform/core/fields.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -112,9 +113,69 @@ Component* componentReference(const Json& value, FieldContext& context,
                                        : "component " + typeName + " of the field's type"));
 }
 
+void writeNull(Json& out) { out = nullptr; }
+
+void write(bool value, Json& out) { out = value; }
+
+void write(int32_t value, Json& out) { out = value; }
+
+// The JSON library prints a double as the shortest text that reads back to
+// it, so the double of the float's own shortest text prints as that text:
+// 0.2f as 0.2, not 0.20000000298023224.
+void write(float value, Json& out) {
+    if (!std::isfinite(value)) {
+        out = nullptr;  // JSON has no such number
+        return;
+    }
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    double shortest = 0;
+    std::from_chars(text, end, shortest);
+    out = shortest;
+}
+
+void write(const std::string& value, Json& out) { out = value; }
+
+void write(const ResourcePath& value, Json& out) {
+    if (value.empty())
+        out = nullptr;
+    else
+        out = value.path;
+}
+
+void writeNumbers(const float* values, size_t count, Json& out) {
+    makeArray(out);
+    for (size_t i = 0; i < count; ++i) write(values[i], appendElement(out));
+}
+
+void makeArray(Json& out) { out = Json::array(); }
+
+Json& appendElement(Json& out) {
+    out.push_back(nullptr);
+    return out.back();
+}
+
+void makeObject(Json& out) { out = Json::object(); }
+
+Json& addMember(Json& out, const std::string& key) { return out[key]; }
+
+void writeReference(const GameObject* object, const Component* component, Json& out) {
+    if (component) object = &component->gameObject();
+    if (!object) {
+        out = nullptr;
+        return;
+    }
+    out = {{"object", object->path()}};
+    if (component) out["component"] = component->type().name;
+}
+
 }  // namespace bookar::fields_detail
 
 namespace bookar {
+void FieldCodec<Ref<GameObject>>::write(const Ref<GameObject>& value, Json& out) {
+    fields_detail::writeReference(value.get(), nullptr, out);
+}
+
 void FieldCodec<Ref<GameObject>>::read(Ref<GameObject>& out, const Json& value, FieldContext& context) {
     out = Ref<GameObject>(fields_detail::objectReference(value, context, nullptr));
 }

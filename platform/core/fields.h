@@ -1,16 +1,20 @@
 #pragma once
 // Author-set fields: how a value stored with a scene is read into a
-// component's member. A field's type picks its reader (FieldCodec); a value
-// of the wrong shape is a FieldError that the scene loader reports with the
-// file and the place.
+// component's member, and how a member's current value is written back in
+// the same shape (for the dump). A field's type picks its reader and writer
+// (FieldCodec); a value of the wrong shape is a FieldError that the scene
+// loader reports with the file and the place. A float is written as the
+// shortest number that reads back to the same float; a reference as the
+// path of the object it names ({"object": "PATH"}, with "component" for a
+// component), or null when it names nothing.
 //
 // Supported: bool, int32_t, float, std::string, Vec2/3/4, Quat (x, y, z, w),
 // Color (r, g, b[, a]), Rect (x, y, width, height), enums with EnumNames,
 // std::vector of any of these, plain records with a static `describe`,
 // Ref<GameObject>, Ref<SomeComponent> and ResourcePath.
 //
-// Only the JSON library's declarations are included here: the readers that
-// look into a value are out of line in fields.cpp, so that the many files
+// Only the JSON library's declarations are included here: the readers and
+// writers that look into a value are out of line in fields.cpp, so that the many files
 // that describe a type do not compile the whole library.
 #include <array>
 #include <cstdint>
@@ -54,6 +58,7 @@ template <class Target>
 struct FieldOf {
     std::string name;
     std::function<void(Target&, const Json&, FieldContext&)> read;
+    std::function<void(const Target&, Json&)> write;
 };
 
 template <class T, class = void>
@@ -67,9 +72,13 @@ public:
     template <class F, class Owner>
         requires std::is_base_of_v<Owner, T>
     FieldList& field(std::string name, F Owner::*member) {
-        fields_.push_back({std::move(name), [member](Target& target, const Json& value, FieldContext& context) {
-                              FieldCodec<F>::read(static_cast<T&>(target).*member, value, context);
-                          }});
+        fields_.push_back({std::move(name),
+                           [member](Target& target, const Json& value, FieldContext& context) {
+                               FieldCodec<F>::read(static_cast<T&>(target).*member, value, context);
+                           },
+                           [member](const Target& target, Json& out) {
+                               FieldCodec<F>::write(static_cast<const T&>(target).*member, out);
+                           }});
         return *this;
     }
 
@@ -102,6 +111,23 @@ std::filesystem::path resourceFile(const Json& value, FieldContext& context, con
 GameObject* objectReference(const Json& value, FieldContext& context, std::string* componentName);
 Component* componentReference(const Json& value, FieldContext& context,
                               const std::function<bool(Component&)>& matches);
+
+// The writers: each sets `out` to the value.
+void writeNull(Json& out);
+void write(bool value, Json& out);
+void write(int32_t value, Json& out);
+void write(float value, Json& out);
+void write(const std::string& value, Json& out);
+void write(const ResourcePath& value, Json& out);
+void writeNumbers(const float* values, size_t count, Json& out);
+// Makes `out` an empty array, or an empty object, and gives the new element
+// or member to fill in.
+void makeArray(Json& out);
+Json& appendElement(Json& out);
+void makeObject(Json& out);
+Json& addMember(Json& out, const std::string& key);
+// A reference to an object, or to one of its components (null for none).
+void writeReference(const GameObject* object, const Component* component, Json& out);
 }  // namespace fields_detail
 
 template <class T>
@@ -109,6 +135,7 @@ template <class T>
              std::is_same_v<T, std::string>
 struct FieldCodec<T> {
     static void read(T& out, const Json& value, FieldContext&) { fields_detail::read(out, value); }
+    static void write(const T& value, Json& out) { fields_detail::write(value, out); }
 };
 
 template <>
@@ -116,6 +143,7 @@ struct FieldCodec<ResourcePath> {
     static void read(ResourcePath& out, const Json& value, FieldContext& context) {
         fields_detail::read(out, value, context);
     }
+    static void write(const ResourcePath& value, Json& out) { fields_detail::write(value, out); }
 };
 
 template <glm::length_t N>
@@ -124,6 +152,11 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
         std::array<float, N> n{};
         fields_detail::numbers(n.data(), N, N, value);
         for (glm::length_t i = 0; i < N; ++i) out[i] = n[i];
+    }
+    static void write(const glm::vec<N, float, glm::defaultp>& value, Json& out) {
+        std::array<float, N> n{};
+        for (glm::length_t i = 0; i < N; ++i) n[i] = value[i];
+        fields_detail::writeNumbers(n.data(), N, out);
     }
 };
 
@@ -134,6 +167,10 @@ struct FieldCodec<Quat> {
         fields_detail::numbers(n.data(), 4, 4, value);
         out = Quat(n[3], n[0], n[1], n[2]);
     }
+    static void write(const Quat& value, Json& out) {
+        const float n[] = {value.x, value.y, value.z, value.w};
+        fields_detail::writeNumbers(n, 4, out);
+    }
 };
 
 template <>
@@ -142,6 +179,10 @@ struct FieldCodec<Color> {
         std::array<float, 4> n{0, 0, 0, 1};
         fields_detail::numbers(n.data(), 4, 3, value);
         out = {n[0], n[1], n[2], n[3]};
+    }
+    static void write(const Color& value, Json& out) {
+        const float n[] = {value.r, value.g, value.b, value.a};
+        fields_detail::writeNumbers(n, 4, out);
     }
 };
 
@@ -152,18 +193,25 @@ struct FieldCodec<Rect> {
         fields_detail::numbers(n.data(), 4, 4, value);
         out = {n[0], n[1], n[2], n[3]};
     }
+    static void write(const Rect& value, Json& out) {
+        const float n[] = {value.x, value.y, value.width, value.height};
+        fields_detail::writeNumbers(n, 4, out);
+    }
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr auto views = [] {
+        constexpr auto& names = EnumNames<E>::names;
+        std::array<std::string_view, names.size()> list{};
+        for (size_t i = 0; i < names.size(); ++i) list[i] = names[i];
+        return list;
+    }();
     static void read(E& out, const Json& value, FieldContext&) {
-        static constexpr auto views = [] {
-            constexpr auto& names = EnumNames<E>::names;
-            std::array<std::string_view, names.size()> list{};
-            for (size_t i = 0; i < names.size(); ++i) list[i] = names[i];
-            return list;
-        }();
         out = static_cast<E>(fields_detail::enumIndex(value, views.data(), views.size()));
+    }
+    static void write(const E& value, Json& out) {
+        fields_detail::write(std::string(views.at(static_cast<size_t>(value))), out);
     }
 };
 
@@ -179,6 +227,10 @@ struct FieldCodec<std::vector<T>> {
             }
         }
         out = std::move(result);
+    }
+    static void write(const std::vector<T>& value, Json& out) {
+        fields_detail::makeArray(out);
+        for (const T& element : value) FieldCodec<T>::write(element, fields_detail::appendElement(out));
     }
 };
 
@@ -206,11 +258,16 @@ struct FieldCodec<R, std::void_t<decltype(&R::describe)>> {
             }
         });
     }
+    static void write(const R& value, Json& out) {
+        fields_detail::makeObject(out);
+        for (const auto& f : fields()) f.write(value, fields_detail::addMember(out, f.name));
+    }
 };
 
 template <>
 struct FieldCodec<Ref<GameObject>> {
     static void read(Ref<GameObject>& out, const Json& value, FieldContext& context);
+    static void write(const Ref<GameObject>& value, Json& out);
 };
 
 // A component reference: {"object": "id"} takes the first component of the
@@ -222,6 +279,10 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         Component* found = fields_detail::componentReference(
             value, context, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
         out = Ref<T>(found ? dynamic_cast<T*>(found) : nullptr);
+    }
+    static void write(const Ref<T>& value, Json& out) {
+        const T* target = value.get();
+        fields_detail::writeReference(nullptr, target, out);
     }
 };
 

@@ -15,4 +15,10 @@ void FieldCodec<LayerMask>::read(LayerMask& out, const Json& value, FieldContext
     out.bits = bits;
 }
 
+void FieldCodec<LayerMask>::write(const LayerMask& value, Json& out) {
+    out = Json::array();
+    for (int layer = 0; layer < 32; ++layer)
+        if (value.contains(layer)) out.push_back(layer);
+}
+
 }  // namespace bookar

@@ -15,6 +15,7 @@ struct LayerMask {
 template <>
 struct FieldCodec<LayerMask> {
     static void read(LayerMask& out, const Json& value, FieldContext& context);
+    static void write(const LayerMask& value, Json& out);
 };
 
 }  // namespace bookar

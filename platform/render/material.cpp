@@ -18,4 +18,11 @@ void FieldCodec<MaterialPtr>::read(MaterialPtr& out, const Json& value, FieldCon
     out = std::move(material);
 }
 
+void FieldCodec<MaterialPtr>::write(const MaterialPtr& value, Json& out) {
+    if (value)
+        FieldCodec<Material>::write(*value, out);
+    else
+        out = nullptr;
+}
+
 }  // namespace bookar

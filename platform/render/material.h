@@ -24,6 +24,7 @@ using MaterialPtr = std::shared_ptr<Material>;
 template <>
 struct FieldCodec<MaterialPtr> {
     static void read(MaterialPtr& out, const Json& value, FieldContext& context);
+    static void write(const MaterialPtr& value, Json& out);
 };
 
 }  // namespace bookar

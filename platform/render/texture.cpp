@@ -47,4 +47,11 @@ void FieldCodec<TexturePtr>::read(TexturePtr& out, const Json& value, FieldConte
     }
 }
 
+void FieldCodec<TexturePtr>::write(const TexturePtr& value, Json& out) {
+    if (value)
+        out = value->path;
+    else
+        out = nullptr;
+}
+
 }  // namespace bookar

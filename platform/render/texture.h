@@ -39,6 +39,7 @@ TexturePtr loadTexture(const ContentIndex& content, std::string_view path);
 template <>
 struct FieldCodec<TexturePtr> {
     static void read(TexturePtr& out, const Json& value, FieldContext& context);
+    static void write(const TexturePtr& value, Json& out);
 };
 
 }  // namespace bookar

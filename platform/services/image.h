@@ -39,6 +39,8 @@ struct FieldCodec<Image> {
             throw FieldError(e.what());
         }
     }
+    // Written as the image's name.
+    static void write(const Image& value, Json& out) { fields_detail::write(value.name, out); }
 };
 
 }  // namespace bookar

@@ -57,6 +57,13 @@ struct FieldCodec<std::shared_ptr<const Atlas>> {
             throw FieldError(e.what());
         }
     }
+    // Written as the atlas's name.
+    static void write(const std::shared_ptr<const Atlas>& value, Json& out) {
+        if (value)
+            fields_detail::write(value->name, out);
+        else
+            fields_detail::writeNull(out);
+    }
 };
 
 }  // namespace bookar

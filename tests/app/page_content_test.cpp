@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_output.h"
 #include "ar/ar_rig.h"
 #include "host/run_command.h"
 #include "platform/ar/reference_image_library.h"
@@ -63,7 +64,8 @@ TEST(PageContent, EveryPageOfTheLibraryHasAResettingSceneWhoseTrackerFollowsThat
 
 class PageRunTest : public ::testing::Test {
 protected:
-    // `bookar run` over the built-in content with this timeline, unpaced.
+    // `bookar run` over the built-in content with this timeline, unpaced;
+    // the output without its summary.
     int run(const std::string& scene, const std::string& timeline, int frames, bool editor = false) {
         scratch.write("input.json", timeline);
         RunOptions options;
@@ -76,7 +78,7 @@ protected:
         options.dump = scratch.path / "dump.json";
         std::ostringstream out, err;
         int code = runApp(options, out, err);
-        output = out.str();
+        output = runLines(out.str());
         EXPECT_EQ(err.str(), "");
         std::ifstream dumped(scratch.path / "dump.json");
         dump = Json::parse(dumped);

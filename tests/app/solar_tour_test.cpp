@@ -2,13 +2,15 @@
 // scene, with the speed slider raised, the Earth picked and then the Sun.
 #include <nlohmann/json.hpp>
 
+#include "support/run_output.h"
 #include "solar_fixture.h"
 #include "support/run_bookar.h"
 
 namespace bookar::test_support {
 namespace {
 
-// Runs `bookar run` on the tour for `frames` frames of 0.02 s and returns its dump.
+// Runs `bookar run` on the tour for `frames` frames of 0.02 s and returns its
+// dump; `out` gets its lines without the summary.
 Json runTour(int frames, const TempFolder& scratch, std::string& out) {
     const std::string tour = std::string(BOOKAR_SOURCE_DIR) + "/tests/solar/solar_tour.json";
     Finished run = runBookar({"run", "--scene", "SolarSystem", "--frame-time", "0.02", "--frames",
@@ -16,7 +18,7 @@ Json runTour(int frames, const TempFolder& scratch, std::string& out) {
                               "--dump", (scratch.path / "dump.json").string()},
                              scratch);
     EXPECT_TRUE(run.exited && run.exitCode == 0) << run.err;
-    out = run.out;
+    out = runLines(run.out);
     return Json::parse(scratch.read("dump.json"));
 }
 

@@ -1,6 +1,11 @@
 // The dump walks the tree once: each entry's path and world pose come from
-// its parent's, and agree with what the transforms themselves say.
+// its parent's, and agree with what the transforms themselves say; each
+// component's author-set fields show their current values.
 #include "host/dump.h"
+
+#include "platform/render/camera.h"
+#include "platform/ui/label.h"
+#include "platform/ui/value_control.h"
 
 #include "support/engine_fixture.h"
 
@@ -46,6 +51,44 @@ TEST_F(DumpTest, DeepChainsGiveEachObjectItsPathAndWorldPose) {
     EXPECT_EQ(dump[depth]["path"], "Kept");
     EXPECT_EQ(dump[depth + 1]["path"], "Kept/Child");
     EXPECT_EQ(dump[depth + 1]["scene"], "survivors");
+}
+
+// What the scene set and what the run changed since, in the shape a scene
+// file gives it, floats as their own shortest text.
+TEST_F(DumpTest, EachComponentShowsItsFieldsCurrentValues) {
+    writeScene("fields", R"([
+        {"id": "label", "name": "Title", "components": [{"type": "Label", "fields": {"text": "Hello"}}]},
+        {"name": "Speed", "transform": {"position": [0.1, 0, 0]}, "components": [
+            {"type": "Slider", "fields": {"value": 0.3, "target": {"object": "label"}, "handler": "OnSpeed"}},
+            {"type": "Camera", "fields": {"cullingMask": [8, 9]}}]},
+        {"name": "Empty", "components": [{"type": "Slider"}]}])");
+    start();
+    ASSERT_TRUE(engine->scenes.load("fields"));
+    frames(1);
+    engine->find("Title")->getComponent<Label>()->text = "안녕";
+    engine->find("Speed")->getComponent<Slider>()->setValue(0.2f);
+
+    const nlohmann::json dump = dumpScenes(*engine);
+    ASSERT_EQ(dump.size(), 3u);
+    EXPECT_EQ(dump[0]["fields"].dump(), R"([{"text":"안녕"}])");
+    EXPECT_EQ(dump[1]["fields"].dump(),
+              R"([{"handler":"OnSpeed","target":{"object":"Title"},"value":0.2},{"cullingMask":[8,9]}])");
+    EXPECT_EQ(dump[1]["position"].dump(), "[0.1,0.0,0.0]");
+    EXPECT_EQ(dump[2]["fields"].dump(), R"([{"handler":"","target":null,"value":0.0}])");
+}
+
+TEST(DumpNumbers, AFloatIsTheShortestTextThatReadsBackToIt) {
+    const std::pair<float, const char*> cases[] = {
+        {0.2f, "0.2"}, {-0.11f, "-0.11"}, {27.0f, "27.0"}, {1e-7f, "1e-07"},
+        {16777216.0f, "16777216.0"}, {3.4028235e38f, "3.4028235e+38"}, {1.4e-45f, "1e-45"},
+    };
+    for (const auto& [value, text] : cases) {
+        SCOPED_TRACE(text);
+        nlohmann::json written;
+        fields_detail::write(value, written);
+        EXPECT_EQ(written.dump(), text);
+        EXPECT_EQ(nlohmann::json::parse(written.dump()).get<float>(), value);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/engine_fixture.h"
 #include "support/loopback_server.h"
 #include "support/run_bookar.h"
+#include "support/run_output.h"
 
 
 namespace bookar::test_support {
@@ -22,10 +23,13 @@ bool isOneLine(const std::string& text) { return !text.empty() && text.find('\n'
 class RunCommandTest : public ::testing::Test {
 protected:
     // Every run gets an exact frame time (unpaced, the same each time) and
-    // this test's data folder, never the user's.
+    // this test's data folder, never the user's. Its output is the run's own
+    // lines; the summary after them has tests of its own.
     Finished run(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {"run", "--data", data.path.string(), "--frame-time", "0.02"});
-        return runBookar(arguments, scratch);
+        Finished result = runBookar(arguments, scratch);
+        result.out = runLines(result.out);
+        return result;
     }
     std::string dataFile(const std::string& name) const { return data.read(name); }
 
@@ -97,7 +101,10 @@ TEST_F(RunCommandTest, TheLanguageOptionSetsTheSystemLanguage) {
 TEST_F(RunCommandTest, UnknownStartSceneExitsOneSayingSo) {
     Finished result = run({"--scene", "Atlantis", "--frames", "3"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "bookar: no scene named \"Atlantis\" in the content folders\n");
+    // The folders searched: beside the program as installed, then the source tree's.
+    const fs::path installed = fs::path(BOOKAR_BINARY).parent_path().parent_path() / "share/bookar/content";
+    EXPECT_EQ(result.err, "bookar: no scene named \"Atlantis\" in the content folders " + installed.string() +
+                              " (absent), " + std::string(BOOKAR_SOURCE_DIR) + "/content\n");
     EXPECT_EQ(result.out.find("scene loaded"), std::string::npos) << result.out;
 }
 
