@@ -1,12 +1,10 @@
 #include "platform/services/desktop_services.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -52,34 +50,18 @@ bool isLink(int folder, const std::string& name) {
     return fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
 }
 
-// Writes the image as PNG to `fd`, which it closes, and flushes it to the
-// disk; throws ImageError naming `file`, the place the picture is for.
-void writePngTo(int fd, const Image& image, const fs::path& file) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
-        close(fd);
-        throw ImageError(file.string() + ": the image \"" + image.name + "\" has no pixels to write");
-    }
-    FILE* stream = fdopen(fd, "wb");
-    if (!stream) {
-        std::string reason = why();
-        close(fd);
-        throw ImageError(file.string() + ": cannot be written (" + reason + ")");
-    }
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGBA;
+// Writes the bytes to `fd`, which it closes, and flushes them to the disk;
+// returns what went wrong, naming `file`, or nothing.
+std::string writeAll(int fd, const std::vector<uint8_t>& bytes, const fs::path& file) {
     std::string problem;
-    if (!png_image_write_to_stdio(&png, stream, 0, image.rgba.data(), 0, nullptr))
-        problem = png.message;
-    else if (fflush(stream) != 0 || fsync(fileno(stream)) != 0)
-        problem = why();
-    png_image_free(&png);
-    if (fclose(stream) != 0 && problem.empty()) problem = why();
-    if (!problem.empty()) throw ImageError(file.string() + ": cannot be written (" + problem + ")");
+    for (size_t done = 0; done < bytes.size() && problem.empty();) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno != EINTR) problem = failure("cannot write ", file);
+        if (n > 0) done += static_cast<size_t>(n);
+    }
+    if (problem.empty() && fsync(fd) != 0) problem = failure("cannot write ", file);
+    if (close(fd) != 0 && problem.empty()) problem = failure("cannot write ", file);
+    return problem;
 }
 
 // A name that stays one file or folder inside its parent.
@@ -145,16 +127,17 @@ std::string DesktopGallery::saveInAlbum(std::string_view album, const Image& ima
 
     const std::string temporary =
         "." + fileName + "." + std::to_string(getpid()) + "-" + std::to_string(std::random_device()());
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = encodePng(image, file);
+    } catch (const ImageError& e) {
+        return e.what();
+    }
     int out = openat(albumFd.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (out < 0) return failure("cannot write ", file);
-    std::string problem;
-    try {
-        writePngTo(out, image, file);
-        if (renameat(albumFd.get(), temporary.c_str(), albumFd.get(), fileName.c_str()) != 0)
-            problem = failure("cannot put in place ", file);
-    } catch (const ImageError& e) {
-        problem = e.what();
-    }
+    std::string problem = writeAll(out, bytes, file);
+    if (problem.empty() && renameat(albumFd.get(), temporary.c_str(), albumFd.get(), fileName.c_str()) != 0)
+        problem = failure("cannot put in place ", file);
     if (!problem.empty()) unlinkat(albumFd.get(), temporary.c_str(), 0);
     return problem;
 }

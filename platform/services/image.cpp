@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 
 namespace bookar {
 
@@ -36,7 +38,7 @@ Image readPng(const std::filesystem::path& file) {
     return result;
 }
 
-void writePng(const Image& image, const std::filesystem::path& file) {
+std::vector<uint8_t> encodePng(const Image& image, const std::filesystem::path& file) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
         throw ImageError(file.string() + ": the image \"" + image.name + "\" has no pixels to write");
@@ -46,10 +48,27 @@ void writePng(const Image& image, const std::filesystem::path& file) {
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGBA;
-    bool written = png_image_write_to_file(&png, file.c_str(), 0, image.rgba.data(), 0, nullptr);
+    // The first call measures, the second writes.
+    png_alloc_size_t size = 0;
+    std::vector<uint8_t> bytes;
+    bool written = png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr);
+    if (written) {
+        bytes.resize(size);
+        written = png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr);
+        bytes.resize(size);
+    }
     std::string problem = written ? "" : png.message;
     png_image_free(&png);
     if (!written) throw ImageError(file.string() + ": cannot be written (" + problem + ")");
+    return bytes;
+}
+
+void writePng(const Image& image, const std::filesystem::path& file) {
+    const std::vector<uint8_t> bytes = encodePng(image, file);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw ImageError(file.string() + ": cannot be written (" + std::strerror(errno) + ")");
 }
 
 std::pair<int, int> pngSize(const std::filesystem::path& file) {

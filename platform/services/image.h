@@ -25,6 +25,9 @@ struct Image {
 // Both throw ImageError naming the file and what is wrong.
 Image readPng(const std::filesystem::path& file);
 void writePng(const Image& image, const std::filesystem::path& file);
+// The image as the bytes of a PNG file; throws ImageError naming `file`, the
+// place the picture is for.
+std::vector<uint8_t> encodePng(const Image& image, const std::filesystem::path& file);
 // Width and height from the PNG's header, without decoding the pixels.
 std::pair<int, int> pngSize(const std::filesystem::path& file);
 
