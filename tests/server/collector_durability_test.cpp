@@ -60,7 +60,7 @@ TEST(CollectorDurability, AKillDuringLoadLosesNoRowAnswered200) {
             return answered.size() >= 300;
         },
         "300 requests answered");
-    ProgramRun killed = collector.stop(SIGKILL);
+    Finished killed = collector.stop(SIGKILL);
     EXPECT_FALSE(killed.exited);
     clients.clear();
 

@@ -15,7 +15,7 @@ namespace {
 TEST(ServicePrograms, SayTheirNameAndVersion) {
     for (const char* program : {"bookar-collector", "bookar-geolocation"}) {
         SCOPED_TRACE(program);
-        ProgramRun run = runProgram(program, {"--version"});
+        Finished run = runProgram(program, {"--version"});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(std::regex_match(run.out, std::regex(std::string(program) + " [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << run.out;
         EXPECT_EQ(run.err, "");
@@ -56,7 +56,7 @@ TEST(ServicePrograms, AnErrorIsOneLineWithTheProgramsNameAndItsExitCodeSaysWhich
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + ::testing::PrintToString(c.arguments));
-        ProgramRun run = runProgram(c.program, c.arguments);
+        Finished run = runProgram(c.program, c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_TRUE(run.err.starts_with(std::string(c.program) + ": ")) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -68,7 +68,7 @@ TEST(ServicePrograms, AnErrorIsOneLineWithTheProgramsNameAndItsExitCodeSaysWhich
 
 // The program's outputs with the streams joined.
 std::pair<int, std::string> runCollectorProgram(const std::vector<std::string>& arguments) {
-    ProgramRun run = runProgram("bookar-collector", arguments);
+    Finished run = runProgram("bookar-collector", arguments);
     return {run.exitCode, run.out + run.err};
 }
 
@@ -122,7 +122,7 @@ TEST(CollectorProgram, TotalsThatCannotBeSummedAreAFailure) {
         row.hash = "c";
         store.add(row);
     }
-    ProgramRun run = runProgram("bookar-collector", {"totals", "--database", database});
+    Finished run = runProgram("bookar-collector", {"totals", "--database", database});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "bookar-collector: cannot sum the totals: integer overflow\n");
     EXPECT_EQ(run.out, "");
