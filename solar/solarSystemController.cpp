@@ -406,7 +406,7 @@ void solarSystemController::solarSystemRotation() {
         switch (step.move) {
             case Move::SpinY: moved.rotate(axis::up, step.sign * a, Space::Self); break;
             case Move::SpinZ: moved.rotate(axis::forward, step.sign * a, Space::Self); break;
-            case Move::Orbit: moved.rotateAround(transformOf(this->*step.pivot).position(), axis::up, step.sign * a); break;
+            case Move::Orbit: moved.rotateAround(transformOf(this->*step.pivot), axis::up, step.sign * a); break;
         }
     }
 }

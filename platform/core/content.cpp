@@ -7,19 +7,33 @@ namespace bookar {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The walk names each file as the folder's path, a separator and the file's
+// path below the folder, so that part is cut from the name alone: a file is
+// known by the name it has in the folder (a link by its own, not its
+// target's), and indexing makes no calls to the file system per file.
+std::string pathBelow(const fs::path& file, size_t folderLength) {
+    std::string name = file.generic_string();
+    name.erase(0, name.find_first_not_of('/', folderLength));
+    return name;
+}
+
+}  // namespace
+
 ContentIndex::ContentIndex(std::vector<fs::path> folders) : folders_(std::move(folders)) {
     for (const fs::path& folder : folders_) {
         std::error_code error;
         if (!fs::is_directory(folder, error)) continue;
+        const size_t folderLength = folder.generic_string().size();
         for (auto it = fs::recursive_directory_iterator(folder, error);
              !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
             if (!it->is_regular_file(error)) continue;
-            std::string relative = fs::relative(it->path(), folder, error).generic_string();
-            if (error) continue;
-            files_[relative] = it->path();
+            files_.insert_or_assign(pathBelow(it->path(), folderLength), it->path().string());
         }
     }
     for (const auto& [relative, file] : files_) {
+        if (!relative.starts_with("scenes/")) continue;
         fs::path path(relative);
         if (path.parent_path() == "scenes" && path.extension() == ".json")
             scenes_[path.stem().string()] = file;

@@ -31,8 +31,10 @@ public:
 
 private:
     std::vector<std::filesystem::path> folders_;
-    std::map<std::string, std::filesystem::path, std::less<>> files_;   // relative path -> file
-    std::map<std::string, std::filesystem::path, std::less<>> scenes_;  // scene name -> file
+    // Paths kept as text, which is cheaper to copy than a path object: the
+    // index is made at start-up, one entry per file.
+    std::map<std::string, std::string, std::less<>> files_;   // relative path -> file
+    std::map<std::string, std::string, std::less<>> scenes_;  // scene name -> file
 };
 
 }  // namespace bookar

@@ -5,9 +5,12 @@
 namespace bookar {
 
 Quat angleAxis(float degrees, Vec3 axis) {
-    float length = glm::length(axis);
-    if (length == 0) return identityRotation();
-    return glm::angleAxis(glm::radians(degrees), axis / length);
+    const float lengthSquared = glm::dot(axis, axis);
+    // A unit axis, such as the named ones, is used as it is: dividing by its
+    // length of exactly 1 would change nothing.
+    if (lengthSquared == 1) return glm::angleAxis(glm::radians(degrees), axis);
+    if (lengthSquared == 0) return identityRotation();
+    return glm::angleAxis(glm::radians(degrees), axis / std::sqrt(lengthSquared));
 }
 
 Quat fromEuler(Vec3 degrees) {

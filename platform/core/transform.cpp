@@ -133,15 +133,20 @@ struct Similarity {
     float scale = 1;
 };
 
+bool uniformlyScaled(const Transform& t) {
+    const Vec3 s = t.localScale;
+    return s.x == s.y && s.y == s.z && s.x != 0;
+}
+
 // False when a scale on the chain is not uniform or is zero.
 bool worldSimilarity(const Transform* t, Similarity& out) {
     Similarity world;
     for (; t; t = t->parent()) {
-        const Vec3 s = t->localScale;
-        if (s.x != s.y || s.y != s.z || s.x == 0) return false;
-        world.offset = t->localPosition + t->localRotation * (s.x * world.offset);
+        if (!uniformlyScaled(*t)) return false;
+        const float s = t->localScale.x;
+        world.offset = t->localPosition + t->localRotation * (s * world.offset);
         world.turn = t->localRotation * world.turn;
-        world.scale *= s.x;
+        world.scale *= s;
     }
     out = world;
     return true;
@@ -150,19 +155,57 @@ bool worldSimilarity(const Transform* t, Similarity& out) {
 }  // namespace
 
 void Transform::rotateAround(Vec3 worldPoint, Vec3 worldAxis, float degrees) {
-    const Quat turn = angleAxis(degrees, worldAxis);
+    turnAbout(worldPoint, angleAxis(degrees, worldAxis));
+}
+
+void Transform::turnAbout(Vec3 worldPoint, Quat turn) {
     Similarity parentWorld;
     if (!parent_ || !worldSimilarity(parent_, parentWorld)) {
         setPosition(worldPoint + turn * (position() - worldPoint));
         setRotation(turn * rotation());
         return;
     }
-    // Common case, and the hot path of orbiting models: the parent chain is walked once.
+    // Common case: the parent chain is walked once.
     const Quat back = glm::conjugate(parentWorld.turn);
     const Vec3 world = parentWorld.offset + parentWorld.turn * (parentWorld.scale * localPosition);
     const Vec3 moved = worldPoint + turn * (world - worldPoint);
     localPosition = back * (moved - parentWorld.offset) * (1.0f / parentWorld.scale);
     localRotation = glm::normalize(back * turn * parentWorld.turn * localRotation);
+}
+
+// The hot path of orbiting models, which turn about a body near them in the
+// hierarchy: the pivot is carried up only as far as the parent, and the
+// chain above gives only its rotation.
+void Transform::rotateAround(const Transform& pivot, Vec3 worldAxis, float degrees) {
+    // First, so that its sine and cosine are worked out alongside the walks.
+    const Quat worldTurn = angleAxis(degrees, worldAxis);
+    // The pivot's position in the parent's space: the origin when the pivot
+    // is the parent, else carried up the chain to it. Where the parent is not
+    // above the pivot, the walk ends in world space.
+    Vec3 point{0, 0, 0};
+    if (&pivot != parent_) {
+        point = pivot.localPosition;
+        const Transform* t = pivot.parent_;
+        for (; t && t != parent_; t = t->parent_) point = t->localPosition + t->localRotation * (t->localScale * point);
+        if (t != parent_) {
+            turnAbout(point, worldTurn);
+            return;
+        }
+    }
+    // The parent's world rotation. Only under uniform scales does the turn
+    // stay a turn in the parent's space.
+    Quat parentTurn = parent_ ? parent_->localRotation : identityRotation();
+    for (const Transform* p = parent_; p; p = p->parent_) {
+        if (!uniformlyScaled(*p)) {
+            turnAbout(pivot.position(), worldTurn);
+            return;
+        }
+        if (p->parent_) parentTurn = p->parent_->localRotation * parentTurn;
+    }
+    // The same turn about the axis as the parent sees it.
+    const Quat turn(worldTurn.w, glm::conjugate(parentTurn) * Vec3(worldTurn.x, worldTurn.y, worldTurn.z));
+    localPosition = point + turn * (localPosition - point);
+    localRotation = glm::normalize(turn * localRotation);
 }
 
 void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {

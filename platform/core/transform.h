@@ -66,11 +66,15 @@ public:
     void rotate(Vec3 eulerDegrees, Space space = Space::Self);
     void rotate(Vec3 axis, float degrees, Space space = Space::Self);
     void rotateAround(Vec3 worldPoint, Vec3 worldAxis, float degrees);
+    // rotateAround(pivot.position(), worldAxis, degrees), with less work when
+    // the parent holds the pivot: the pivot is then only carried up to it.
+    void rotateAround(const Transform& pivot, Vec3 worldAxis, float degrees);
     void lookAt(Vec3 worldTarget, Vec3 worldUp = axis::up);
 
 private:
     friend class World;
     void applyRotation(Quat turn, Space space);
+    void turnAbout(Vec3 worldPoint, Quat turn);
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

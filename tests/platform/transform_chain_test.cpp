@@ -55,5 +55,63 @@ TEST_F(TransformChainTest, WorldPointsAndTurnsAboutAPointMatchTheMatrixProduct) 
     }
 }
 
+// Turning about another object gives what turning about that object's world
+// position gives, wherever the two sit in the hierarchy.
+TEST_F(TransformChainTest, TurningAboutAnObjectMatchesTurningAboutItsWorldPosition) {
+    start();
+    auto make = [&](const char* name, Transform* parent, Vec3 position, Vec3 euler, Vec3 scale) -> Transform& {
+        Transform& t = engine->createObject(name, parent).transform;
+        t.localPosition = position;
+        t.localRotation = fromEuler(euler);
+        t.localScale = scale;
+        return t;
+    };
+    Transform& root = make("root", nullptr, {1, 2, 3}, {10, 20, 30}, Vec3(0.6f));
+    Transform& group = make("group", &root, {-4, 0.5f, 2}, {0, 45, 15}, Vec3(2.5f));
+    Transform& body = make("body", &group, {0.3f, -0.2f, 0.7f}, {5, 0, 60}, Vec3(0.4f));
+    Transform& moon = make("moon", &body, {1.5f, 0, 0}, {0, 30, 0}, Vec3(0.2f));
+    Transform& sibling = make("sibling", &group, {2, 1, -1}, {0, -20, 0}, Vec3(1.5f));
+    Transform& nephew = make("nephew", &sibling, {0.5f, 0.5f, 0}, {30, 0, 0}, Vec3(3));
+    Transform& stretched = make("stretched", &root, {1, 1, 1}, {0, 10, 0}, {1, 2, 3});
+    Transform& stretchedChild = make("stretched child", &stretched, {0.2f, 0, 0.4f}, {0, 0, 20}, Vec3(1));
+    Transform& mirrored = make("mirrored", &root, {0, -1, 2}, {15, 0, 0}, Vec3(-2));
+    Transform& mirroredChild = make("mirrored child", &mirrored, {1, 0, 0}, {0, 40, 0}, Vec3(1));
+    Transform& other = make("other", nullptr, {5, 0, -3}, {0, 70, 0}, Vec3(0.5f));
+    Transform& otherChild = make("other child", &other, {1, 1, 0}, {0, 0, 0}, Vec3(2));
+    struct Case {
+        const char* what;
+        Transform& moved;
+        Transform& pivot;
+    };
+    const Case cases[] = {
+        {"the pivot is the parent", body, group},
+        {"the pivot is a sibling", body, sibling},
+        {"the pivot is below a sibling", body, nephew},
+        {"the pivot is the object itself", body, body},
+        {"the pivot is below the object", body, moon},
+        {"the pivot is above the parent", moon, root},
+        {"the pivot is in another tree", body, otherChild},
+        {"the object is a root", other, nephew},
+        {"the object is a root turning about its child", other, otherChild},
+        {"a stretched parent", stretchedChild, stretched},
+        {"a mirrored parent", mirroredChild, mirrored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec3 position = c.moved.localPosition;
+        const Quat rotation = c.moved.localRotation;
+        c.moved.rotateAround(c.pivot.position(), Vec3(0.2f, 1, -0.1f), 35);
+        const Vec3 expectedPosition = c.moved.position();
+        const Quat expectedRotation = c.moved.rotation();
+        c.moved.localPosition = position;
+        c.moved.localRotation = rotation;
+        c.moved.rotateAround(c.pivot, Vec3(0.2f, 1, -0.1f), 35);
+        EXPECT_NEAR(glm::distance(c.moved.position(), expectedPosition), 0, 1e-5f);
+        EXPECT_GT(std::abs(glm::dot(c.moved.rotation(), expectedRotation)), 1 - 1e-6f);
+        c.moved.localPosition = position;
+        c.moved.localRotation = rotation;
+    }
+}
+
 }  // namespace
 }  // namespace bookar::test_support

@@ -34,6 +34,24 @@ TEST(EngineMath, EulerAnglesTurnZThenXThenYInALeftHandedWorld) {
     }
 }
 
+TEST(EngineMath, ATurnAboutAnAxisTakesTheAxisAtAnyLength) {
+    struct Case {
+        Vec3 axis;
+        float degrees;
+        Quat expected;
+    } cases[] = {
+        {axis::up, 90, glm::angleAxis(glm::radians(90.0f), axis::up)},
+        {{0, 3, 0}, 90, glm::angleAxis(glm::radians(90.0f), axis::up)},
+        {{1, 1, 0}, -60, glm::angleAxis(glm::radians(-60.0f), glm::normalize(Vec3(1, 1, 0)))},
+        {{0, 0, 0}, 45, identityRotation()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "axis " << c.axis.x << " " << c.axis.y << " " << c.axis.z);
+        expectSameRotation(angleAxis(c.degrees, c.axis), c.expected);
+    }
+    expectNear(angleAxis(90, axis::up) * axis::forward, axis::right);  // clockwise seen from above
+}
+
 TEST(EngineMath, EulerAnglesComeBackFromTheirRotation) {
     Vec3 cases[] = {{10, 20, 30}, {350, 0, 0}, {45, 200, 300}, {0, 0, 0}, {89, 10, 0}};
     for (Vec3 euler : cases) {
