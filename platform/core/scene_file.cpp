@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -21,9 +22,6 @@ public:
 };
 
 namespace {
-
-// Thrown from the parser's callback to stop at the first level too deep.
-struct TooDeep {};
 
 class SceneReader : public FieldContext {
 public:
@@ -189,18 +187,40 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Whether the text nests containers deeper than the limit, counting the
+// brackets outside strings. Checked before parsing: a depth callback of the
+// parser would make it rescan each array on every object it closes.
+bool nestsTooDeep(const std::string& text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (depth >= maxJsonNesting) return true;
+            ++depth;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 Json readJson(std::istream& in) {
     // The parser itself keeps its levels on the heap; the limit protects
     // whatever walks or copies the result recursively.
-    Json::parser_callback_t limit = [](int depth, Json::parse_event_t event, Json&) {
-        bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-        if (opens && depth >= maxJsonNesting) throw TooDeep{};
-        return true;
-    };
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (nestsTooDeep(text)) throw JsonReadError("nested deeper than " + std::to_string(maxJsonNesting) + " levels");
     try {
-        return Json::parse(in, limit);
-    } catch (const TooDeep&) {
-        throw JsonReadError("nested deeper than " + std::to_string(maxJsonNesting) + " levels");
+        return Json::parse(text);
     } catch (const Json::parse_error& e) {
         throw JsonReadError(std::string("not valid JSON (") + e.what() + ")");
     } catch (const Json::exception& e) {
