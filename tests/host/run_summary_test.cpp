@@ -3,15 +3,14 @@
 // that ends the run as the app's own quit does, and a dump folder checked
 // before the first frame.
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 
 #include <chrono>
 #include <sstream>
 #include <thread>
 
 #include "support/run_bookar.h"
+#include "support/spawn_program.h"
 #include "support/wait_until.h"
 
 #include <nlohmann/json.hpp>
@@ -74,19 +73,8 @@ TEST(RunSummary, ADumpFolderThatDoesNotExistFailsBeforeTheFirstFrame) {
 class RunningBookar {
 public:
     RunningBookar(const std::vector<std::string>& arguments, const TempFolder& scratch)
-        : outFile_((scratch.path / "stdout").string()) {
-        std::vector<std::string> words{BOOKAR_BINARY};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) throw std::runtime_error("cannot start the program");
-    }
+        : outFile_((scratch.path / "stdout").string()),
+          pid_(spawnProgram(BOOKAR_BINARY, arguments, outFile_, (scratch.path / "stderr").string())) {}
     ~RunningBookar() {
         if (pid_ > 0) stop(SIGKILL);
     }
