@@ -2,20 +2,24 @@
 // same HTTP library in the same run: how many valid requests per second it
 // stores (each answered 200 only once stored) with 1 and 16 clients, how
 // long one keep-alive client waits per request, and how long a new client
-// waits while 200 slow ones hold connections. Every request is a distinct
-// one, signed as the app signs it, so each is stored and none is a repeat.
+// waits while 200 slow ones hold connections; and how collector processes
+// on one PostgreSQL server scale. Every request is a distinct one, signed as
+// the app signs it, so each is stored and none is a repeat.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "analytics/session_request.h"
 #include "server/exclusive_port.h"
+#include "server/postgres_server.h"
+#include "server/service_process.h"
 #include "support/running_collector.h"
 #include "support/wait_until.h"
 
@@ -167,6 +171,56 @@ void BM_AnswerAmongSlowClients(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnswerAmongSlowClients)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Collector processes on one PostgreSQL server (its commits flushed to disk),
+// 16 keep-alive clients each, against one process on SQLite in the same run:
+// the stored requests per second of each, and how 2 and 4 processes scale
+// over one. The time reported is that of the four processes.
+void BM_ProcessesOnOneServer(benchmark::State& state) {
+    static PostgresServer server(true);
+    TempFolder folder;
+    folder.write("secret", secret);
+    constexpr int clientsEach = 16, requestsEach = 40;
+    std::atomic<int32_t> nextCounter = 1;
+    std::atomic<bool> failed = false;
+    // The rate of `processes` collectors on `database`, the clients spread over them.
+    auto storedPerSecond = [&](const std::string& database, int processes) {
+        std::vector<std::unique_ptr<ServiceProcess>> collectors;
+        for (int p = 0; p < processes; ++p)
+            collectors.push_back(std::make_unique<ServiceProcess>(
+                "bookar-collector", std::vector<std::string>{"serve", "--database", database, "--port", "0",
+                                                             "--secret-file", (folder.path / "secret").string()}));
+        const Clock::time_point start = Clock::now();
+        std::vector<std::jthread> loads;
+        for (const auto& collector : collectors)
+            loads.emplace_back([&, port = collector->port] {
+                sendLoad(port, {clientsEach, requestsEach, true}, nextCounter, failed);
+            });
+        loads.clear();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return processes * clientsEach * requestsEach / seconds;
+    };
+    double sqlite = 0, one = 0, two = 0, four = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        sqlite += storedPerSecond((folder.path / ("round" + std::to_string(rounds) + ".sqlite3")).string(), 1);
+        const std::string database = server.address(server.createDatabase());
+        one += storedPerSecond(database, 1);
+        two += storedPerSecond(database, 2);
+        const Clock::time_point start = Clock::now();
+        four += storedPerSecond(database, 4);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        ++rounds;
+    }
+    if (failed) state.SkipWithError("a request was not answered 200");
+    state.counters["sqlite_1_per_s"] = sqlite / rounds;
+    state.counters["pg_1_per_s"] = one / rounds;
+    state.counters["pg_2_per_s"] = two / rounds;
+    state.counters["pg_4_per_s"] = four / rounds;
+    state.counters["scaling_2"] = two / one;
+    state.counters["scaling_4"] = four / one;
+}
+BENCHMARK(BM_ProcessesOnOneServer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace bookar::test_support

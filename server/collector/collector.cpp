@@ -26,6 +26,8 @@ Verdict stored(Verdict verdict, SessionStore& store, std::string& note) {
             case SessionStore::Outcome::hashTaken:
                 return {403, "the hash signs another request, stored before", std::move(verdict.record)};
         }
+    } catch (const DatabaseUnavailable& e) {
+        return {503, std::string("the totals could not be stored now: ") + e.what(), std::move(verdict.record)};
     } catch (const StoreError& e) {
         return {500, std::string("the totals could not be stored: ") + e.what(), std::move(verdict.record)};
     }
@@ -38,6 +40,7 @@ std::string answerText(const Verdict& verdict) {
         case 400: return "bad request: " + verdict.reason;
         case 403: return "refused: " + verdict.reason;
         case 405: return "method not allowed: " + verdict.reason;
+        case 503: return "unavailable: " + verdict.reason;
         default: return "server error: " + verdict.reason;
     }
 }
@@ -82,5 +85,7 @@ void Collector::run() { http_->listen_after_bind(); }
 void Collector::stop() { http_->stopServing(); }
 
 bool Collector::isRunning() const { return http_->is_running(); }
+
+httplib::Server& Collector::http() { return *http_; }
 
 }  // namespace bookar::collector

@@ -8,11 +8,17 @@
 //                        another request already stored
 //   405 "method not allowed: " anything but GET, which alone stores (HEAD too)
 //   500 "server error: " the database could not store it
+//   503 "unavailable: "  the database server is out of reach for now; the
+//                        next request tries it again
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "server/collector/session_store.h"
+
+namespace httplib {
+class Server;
+}
 
 namespace bookar::collector {
 
@@ -37,6 +43,8 @@ public:
     // From any thread; run() returns soon after, also with clients connected.
     void stop();
     bool isRunning() const;
+    // The HTTP server, for routes served beside the upload (the dashboard's); add them before run().
+    httplib::Server& http();
 
 private:
     SessionStore& store_;

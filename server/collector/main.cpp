@@ -1,6 +1,7 @@
 // bookar-collector: the analytics endpoint the app's upload talks to.
-//   bookar-collector serve --database FILE [--host H] [--port N] [--secret-file FILE]
-//   bookar-collector totals --database FILE
+//   bookar-collector serve --database FILE|postgresql://... [--host H] [--port N] [--secret-file FILE]
+//                         [--dashboard-token-file FILE]     the dashboard at / (dashboard.h)
+//   bookar-collector totals --database FILE|postgresql://...
 //   bookar-collector --version
 // The secret comes from --secret-file or the environment variable
 // BOOKAR_ANALYTICS_SECRET; it is never printed. Errors are one line
@@ -23,6 +24,7 @@
 
 #include "common/analytics_secret.h"
 #include "server/collector/collector.h"
+#include "server/collector/dashboard.h"
 
 namespace {
 
@@ -30,7 +32,8 @@ using namespace bookar;
 using namespace bookar::collector;
 
 int serve(const std::filesystem::path& database, const std::string& host, int port,
-          const std::optional<std::filesystem::path>& secretFile) {
+          const std::optional<std::filesystem::path>& secretFile,
+          const std::optional<std::filesystem::path>& dashboardTokenFile) {
     std::string secret;
     try {
         secret = loadAnalyticsSecret(secretFile);
@@ -43,6 +46,13 @@ int serve(const std::filesystem::path& database, const std::string& host, int po
                   << '\n';
         return 2;
     }
+    std::optional<std::string> dashboardToken;
+    try {
+        if (dashboardTokenFile) dashboardToken = loadDashboardToken(*dashboardTokenFile);
+    } catch (const DashboardTokenError& e) {
+        std::cerr << "bookar-collector: " << e.what() << '\n';
+        return 1;
+    }
 
     // Termination signals are taken by one thread that stops the server, so
     // an interrupted collector still closes its database cleanly.
@@ -54,12 +64,21 @@ int serve(const std::filesystem::path& database, const std::string& host, int po
 
     SessionStore store(database);
     std::mutex output;
-    Collector server(store, std::move(secret), [&output](const std::string& line) {
+    auto print = [&output](const std::string& line) {
         std::lock_guard lock(output);
         std::cout << line << std::endl;
-    });
+    };
+    Collector server(store, std::move(secret), print);
+    const DashboardAccess access(std::move(dashboardToken), isLoopbackHost(host));
+    Dashboard dashboard([&store](const TotalsQuery& query) { return store.totals(query); }, access, print);
+    dashboard.serveOn(server.http());
     const int bound = server.bind(host, port);
     std::cout << "collector: listening on http://" << host << ":" << bound << Collector::path << std::endl;
+    if (access.open())
+        std::cout << "collector: dashboard on http://" << host << ":" << bound << "/" << std::endl;
+    else
+        std::cout << "collector: dashboard closed: off a loopback address it opens only with --dashboard-token-file"
+                  << std::endl;
     std::atomic<bool> serving = true;
     std::thread stopper([&] {
         int received = 0;
@@ -77,8 +96,11 @@ int serve(const std::filesystem::path& database, const std::string& host, int po
     return 0;
 }
 
+constexpr const char* databaseHelp =
+    "The SQLite file of accepted requests, or a PostgreSQL server's postgresql:// address";
+
 int totals(const std::filesystem::path& database) {
-    if (!std::filesystem::exists(database)) {
+    if (!SessionStore::namesServer(database) && !std::filesystem::exists(database)) {
         std::cerr << "bookar-collector: no database at " << database.string() << '\n';
         return 1;
     }
@@ -109,17 +131,20 @@ int run(int argc, char** argv) {
     std::string host = "127.0.0.1";
     int port = 8931;
     std::optional<std::filesystem::path> secretFile;
+    std::optional<std::filesystem::path> dashboardTokenFile;
     CLI::App* serveCommand = app.add_subcommand("serve", "Answer GET /analytics and store accepted totals");
-    serveCommand->add_option("--database", database, "The SQLite file of accepted requests")->required();
+    serveCommand->add_option("--database", database, databaseHelp)->required();
     serveCommand->add_option("--host", host, "The address to listen on")->capture_default_str();
     serveCommand->add_option("--port", port, "The port; 0 lets the system pick")
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     serveCommand->add_option("--secret-file", secretFile, "A file holding the 10-character secret");
+    serveCommand->add_option("--dashboard-token-file", dashboardTokenFile,
+                             "A file holding the operator's token, which opens the dashboard at /");
 
     std::filesystem::path totalsDatabase;
     CLI::App* totalsCommand = app.add_subcommand("totals", "Print the accepted totals per marker and country");
-    totalsCommand->add_option("--database", totalsDatabase, "The SQLite file of accepted requests")->required();
+    totalsCommand->add_option("--database", totalsDatabase, databaseHelp)->required();
 
     try {
         refuseUnknownSubcommand(app, argc, argv);
@@ -130,7 +155,7 @@ int run(int argc, char** argv) {
         std::cerr << "bookar-collector: " << e.what() << " (bookar-collector --help tells the usage)\n";
         return 2;
     }
-    if (*serveCommand) return serve(database, host, port, secretFile);
+    if (*serveCommand) return serve(database, host, port, secretFile, dashboardTokenFile);
     return totals(totalsDatabase);
 }
 

@@ -1,73 +1,42 @@
 #pragma once
-// The collector's database: one row per distinct accepted request with every
-// field, in a SQLite file. Safe to use from the server's worker threads.
-#include <condition_variable>
-#include <cstdint>
-#include <filesystem>
-#include <mutex>
+// The collector's store: the database named on the command line, a SQLite
+// file for a path, a PostgreSQL server for a postgresql:// (or postgres://)
+// connection address. Every caller goes through this one class, so both
+// databases give the same answers.
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "server/collector/sqlite_handles.h"
+#include "server/collector/dashboard_query.h"
+#include "server/collector/session_database.h"
 
 namespace bookar::collector {
 
-struct SessionRecord {
-    std::string appName, os, country, ip, marker;
-    std::string timer;  // as sent, hours:minutes:seconds
-    int64_t timerSeconds = 0;
-    int64_t counter = 0;
-    std::string device, date;
-    int64_t shared = 0;
-    std::string hash;
-
-    bool operator==(const SessionRecord&) const = default;
-};
-
-struct MarkerTotals {
-    std::string marker, country;
-    int64_t requests = 0, openings = 0, seconds = 0, shares = 0;
-};
-
 class SessionStore {
 public:
-    // What add() did with a record.
-    enum class Outcome {
-        stored,     // a row of its own
-        repeat,     // the same request is stored already: nothing added
-        hashTaken,  // a request with other values but this hash is stored: nothing added
-    };
+    using Outcome = AddOutcome;
 
-    // Opens or creates the file; throws StoreError naming it and the reason.
-    explicit SessionStore(const std::filesystem::path& file);
+    // Opens (creating or checking the schema) what `database` names; throws
+    // StoreError naming it and the reason. A path converts, too.
+    explicit SessionStore(const std::string& database);
+    ~SessionStore();
     SessionStore(const SessionStore&) = delete;
     SessionStore& operator=(const SessionStore&) = delete;
 
-    // Returns once the outcome is durable on disk. Records added while a
-    // commit is being written wait for it, then share the next one, so many
-    // clients cost one commit. Throws StoreError when it could not be stored.
-    Outcome add(const SessionRecord& record);
-    // Both throw StoreError when the query fails.
-    std::vector<SessionRecord> records() const;
+    // Whether `database` names a PostgreSQL server rather than a file.
+    static bool namesServer(const std::string& database);
+
+    // Returns once the outcome is durable. Throws StoreError when it could not be stored.
+    Outcome add(const SessionRecord& record) { return database_->add(record); }
+    // The queries throw StoreError when they fail. The rows in the order stored.
+    std::vector<SessionRecord> records() const { return database_->records(); }
     // Summed per marker and country, sorted by both.
-    std::vector<MarkerTotals> totals() const;
+    std::vector<MarkerTotals> totals() const { return database_->totals(); }
+    // Summed over the rows the query lets through, one row per group.
+    std::vector<GroupTotals> totals(const TotalsQuery& query) const { return database_->totals(query); }
 
 private:
-    struct Waiting;
-    // Stores the batch in one transaction and gives each its outcome or error.
-    void commit(const std::vector<Waiting*>& batch);
-    Outcome storeOne(const SessionRecord& record);
-
-    // The connection and its statements, used by one thread at a time.
-    mutable std::mutex databaseMutex_;
-    Database db_;
-    Statement begin_, commit_, rollback_, findByHash_, insert_;
-
-    // The records waiting for the next commit.
-    std::mutex queueMutex_;
-    std::condition_variable committed_;
-    std::vector<Waiting*> queue_;
-    bool committing_ = false;
+    std::unique_ptr<SessionDatabase> database_;
 };
 
 }  // namespace bookar::collector

@@ -3,19 +3,15 @@
 // file, and statements prepared once and run again and again.
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "server/collector/store_error.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace bookar::collector {
-
-class StoreError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // An open database file, closed with the object.
 class Database {

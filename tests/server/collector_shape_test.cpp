@@ -30,6 +30,8 @@ TEST_F(CollectorTest, StoresEveryShapeTheAppWrites) {
         {"a leap day's last second", &RequestFields::date, "20240229235959"},
         {"a device with marks", &RequestFields::device, "Tablet 7 \"Pro\" & co."},
         {"no app name", &RequestFields::appName, ""},
+        {"a marker in Japanese", &RequestFields::marker, "地球"},
+        {"the last code points of three and four bytes", &RequestFields::device, "\xef\xbf\xbf \xf4\x8f\xbf\xbf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,6 +82,14 @@ TEST_F(CollectorTest, RefusesEveryOtherShape) {
         {&RequestFields::counter, "2147483648", "Counter is beyond 2147483647"},
         {&RequestFields::counter, "99999999999999999999", "Counter is beyond 2147483647"},
         {&RequestFields::device, "Phone\x7f", "Device holds a control character"},
+        // Latin-1, a lone continuation byte, an overlong "/", a surrogate, past U+10FFFF, cut short.
+        {&RequestFields::device, "Caf\xe9", "Device is not UTF-8 text"},
+        {&RequestFields::device, "\x80", "Device is not UTF-8 text"},
+        {&RequestFields::device, "\xc0\xaf", "Device is not UTF-8 text"},
+        {&RequestFields::device, "\xed\xa0\x80", "Device is not UTF-8 text"},
+        {&RequestFields::device, "\xf4\x90\x80\x80", "Device is not UTF-8 text"},
+        {&RequestFields::marker, "\xe2\x82", "Marker is not UTF-8 text"},
+        {&RequestFields::country, "\xc3", "Country is not a country name"},
         {&RequestFields::date, "2", "Date " + notADate},
         {&RequestFields::date, "202612230800001", "Date " + notADate},
         {&RequestFields::date, "2026122308000a", "Date " + notADate},
