@@ -1,7 +1,8 @@
 // Opening and closing a scene of many animations or tweens. Each component
 // joins its advancing list when enabled and leaves it when disabled or
 // destroyed, so these costs should grow in step with the scene, as they do
-// for a component in no list ("still"):
+// for a component in no list ("still"); so should those of a scene where each
+// component runs a routine, which ends with it ("routines"):
 //   open:     the scene read from its file, and its first frame;
 //   enable:   the objects made, each with its component, and the first frame;
 //   disable:  every object deactivated, and a frame;
@@ -30,6 +31,18 @@ public:
     static void describe(TypeBuilder<Still>& type) { type.name("Still"); }
 };
 
+// A component with a routine that runs until the component ends.
+class Waiting : public Component {
+public:
+    static void describe(TypeBuilder<Waiting>& type) { type.name("Waiting"); }
+    void onStart() override { startRoutine(waitForever()); }
+
+private:
+    Routine waitForever() {
+        while (true) co_await nextFrame();
+    }
+};
+
 // How one kind of component is written in a scene file and made in code.
 struct Kind {
     const char* json;
@@ -45,6 +58,7 @@ const Kind tweens{R"({"type": "TweenPosition", "fields": {"to": [1, 0, 0], "dura
                       tween.duration = 1000;
                   }};
 const Kind still{R"({"type": "Still"})", [](GameObject& object) { object.addComponent<Still>(); }};
+const Kind routines{R"({"type": "Waiting"})", [](GameObject& object) { object.addComponent<Waiting>(); }};
 
 // A content folder with the scene "Many" of `count` objects, each with the
 // component, and the empty scene "Empty".
@@ -68,6 +82,7 @@ struct SceneEngine {
         options.contentFolders = {scenes.content.path};
         engine = std::make_unique<Engine>(std::move(options));
         engine->registry.add<Still>();
+        engine->registry.add<Waiting>();
     }
     void open(benchmark::State& state, std::string_view scene) {
         if (!engine->scenes.load(scene)) state.SkipWithError("the scene did not load");
@@ -135,18 +150,33 @@ void sizes(benchmark::internal::Benchmark* family) {
 BENCHMARK_CAPTURE(BM_Open, animations, animations)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Open, tweens, tweens)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Open, still, still)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Open, routines, routines)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Enable, animations, animations)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Enable, tweens, tweens)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Enable, still, still)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Enable, routines, routines)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Disable, animations, animations)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Disable, tweens, tweens)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Disable, still, still)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Disable, routines, routines)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Switch, animations, animations)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Switch, tweens, tweens)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Switch, still, still)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Switch, routines, routines)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Shutdown, animations, animations)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Shutdown, tweens, tweens)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Shutdown, still, still)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Shutdown, routines, routines)->Apply(sizes);
+
+// The control over a wider range: growth that is the scene leaving the caches
+// shows as a step between two plateaus (3k-30k and 100k-300k) in the cost per
+// component, growth in the engine's own work as a slope across both.
+void caches(benchmark::internal::Benchmark* family) {
+    for (int64_t count : {3000, 10000, 30000, 100000, 300000}) family->Arg(count);
+    family->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+}
+BENCHMARK_CAPTURE(BM_Switch, still_across_caches, still)->Apply(caches);
+BENCHMARK_CAPTURE(BM_Shutdown, still_across_caches, still)->Apply(caches);
 
 }  // namespace
 }  // namespace bookar::bench

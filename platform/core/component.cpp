@@ -18,12 +18,19 @@ Engine& Component::engine() const { return owner_->engine(); }
 
 SlotTable& Component::slotTable() const { return owner_->slotTable(); }
 
+bool Component::mayStartRoutine(std::string_view registeredName) const {
+    if (!destroyed_ && owner_->activeInHierarchy()) return true;
+    const std::string what = registeredName.empty() ? "a routine of " + type().name
+                                                    : "routine \"" + std::string(registeredName) + "\"";
+    if (destroyed_)
+        engine().log.error("cannot start " + what + " on \"" + owner_->path() + "\": the component was destroyed");
+    else
+        engine().log.error("cannot start " + what + ": \"" + owner_->path() + "\" is inactive");
+    return false;
+}
+
 RoutineHandle Component::startRoutine(Routine routine) {
-    if (!owner_->activeInHierarchy()) {
-        engine().log.error("cannot start a routine of " + type().name + ": \"" + owner_->path() +
-                           "\" is inactive");
-        return {};
-    }
+    if (!mayStartRoutine({})) return {};
     return owner_->world().routines().start(*this, std::move(routine));
 }
 
@@ -33,11 +40,7 @@ RoutineHandle Component::startRoutine(std::string_view registeredName) {
         engine().log.error("no routine \"" + std::string(registeredName) + "\" on " + type().name);
         return {};
     }
-    if (!owner_->activeInHierarchy()) {
-        engine().log.error("cannot start routine \"" + std::string(registeredName) + "\": \"" +
-                           owner_->path() + "\" is inactive");
-        return {};
-    }
+    if (!mayStartRoutine(registeredName)) return {};
     return owner_->world().routines().start(*this, found->second(*this), std::string(registeredName));
 }
 

@@ -76,7 +76,10 @@ public:
     SlotTable::Id slotId() const { return id_; }
 
 private:
+    friend class Routines;
     friend class World;
+    // Logs why a routine (named, or not when empty) cannot start now, if it cannot.
+    bool mayStartRoutine(std::string_view registeredName) const;
     GameObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;
     SlotTable::Id id_;
@@ -86,6 +89,7 @@ private:
     bool enableCalled_ = false;  // onEnable was called and onDisable not since
     bool started_ = false;
     bool destroyed_ = false;
+    Routine::promise_type* firstRoutine_ = nullptr;  // the routines it owns, linked
 };
 
 template <class T>

@@ -8,13 +8,12 @@ void throwMissingReference(const char* what) {
 }
 
 SlotTable::Id SlotTable::addSlot(void* target) {
-    uint32_t index;
-    if (freeSlots_.empty()) {
+    uint32_t index = firstFree_;
+    if (index == noSlot) {
         index = static_cast<uint32_t>(slots_.size());
         slots_.push_back({});
     } else {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
+        firstFree_ = slots_[index].nextFree;
     }
     slots_[index].target = target;
     return {index, slots_[index].generation};
@@ -26,7 +25,8 @@ void SlotTable::remove(Id id) {
     slot.target = nullptr;
     // Generation 0 means "no target", so skip it on wrap-around.
     if (++slot.generation == 0) slot.generation = 1;
-    freeSlots_.push_back(id.index);
+    slot.nextFree = firstFree_;
+    firstFree_ = id.index;
 }
 
 }  // namespace bookar

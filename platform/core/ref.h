@@ -44,13 +44,17 @@ public:
     }
 
 private:
+    static constexpr uint32_t noSlot = UINT32_MAX;
+    // Free slots are chained through the slots themselves, the one freed last
+    // first: freeing a whole scene then writes nothing but the slots.
     struct Slot {
         void* target = nullptr;
         uint32_t generation = 1;
+        uint32_t nextFree = noSlot;
     };
     Id addSlot(void* target);
     std::vector<Slot> slots_;
-    std::vector<uint32_t> freeSlots_;
+    uint32_t firstFree_ = noSlot;
 };
 
 // T is GameObject or a component type; T must offer `slotTable()`,

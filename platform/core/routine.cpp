@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/component.h"
+
 namespace bookar {
 
 namespace {
@@ -41,7 +43,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) no
     bool first = true;
     for (Handle waiter : routine.waiters) {
         Routine::promise_type& w = waiter.promise();
-        if (w.stopped || w.wait != WaitKind::Routine || w.awaitedRoutine != routine.id) continue;
+        if (w.stopped || w.wait != WaitKind::Routine || w.awaited != finished) continue;
         if (first) {
             w.wait = WaitKind::None;
             next = waiter;
@@ -58,11 +60,12 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) no
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     Routine::promise_type& p = parent.promise();
     if (!child) return false;
-    RoutineHandle started = p.scheduler->start(*p.owner, Routine(child));
-    Handle running = p.scheduler->find(started.id);
-    if (!running || running.promise().finished || running.promise().stopped) return false;
-    running.promise().waiters.push_back(parent);
-    p.awaitedRoutine = started.id;
+    // The child's frame lives on until the scheduler collects it, at the
+    // earliest after this pass.
+    p.scheduler->start(*p.owner, Routine(child));
+    if (child.promise().finished || child.promise().stopped) return false;
+    child.promise().waiters.push_back(parent);
+    p.awaited = child;
     p.suspendOn(WaitKind::Routine);
     return true;
 }
@@ -83,7 +86,7 @@ bool WaitRoutine::await_suspend(Routine::Handle routine) {
     Routine::Handle awaited = p.scheduler->find(target.id);
     if (!awaited || awaited.promise().finished || awaited.promise().stopped) return false;
     awaited.promise().waiters.push_back(routine);
-    p.awaitedRoutine = target.id;
+    p.awaited = awaited;
     p.suspendOn(WaitKind::Routine);
     return true;
 }
@@ -106,16 +109,15 @@ RoutineHandle Routines::start(Component& owner, Routine routine, std::string nam
     p.name = std::move(name);
     p.suspendedInPass = pass_;
     active_.push_back(handle);
+    link(p);
     RoutineHandle started{p.id};
     handle.resume();
     return started;
 }
 
 void Routines::stop(Component& owner, std::string_view name) {
-    for (Routine::Handle routine : active_) {
-        Routine::promise_type& p = routine.promise();
-        if (p.owner == &owner && p.name == name && !p.name.empty()) p.stopped = garbage_ = true;
-    }
+    for (Routine::promise_type* p = owner.firstRoutine_; p; p = p->nextOfOwner)
+        if (p->name == name && !p->name.empty()) p->stopped = garbage_ = true;
 }
 
 void Routines::stop(RoutineHandle routine) {
@@ -123,8 +125,14 @@ void Routines::stop(RoutineHandle routine) {
 }
 
 void Routines::stopAll(Component& owner) {
-    for (Routine::Handle routine : active_)
-        if (routine.promise().owner == &owner) routine.promise().stopped = garbage_ = true;
+    // The list goes with them, so that collecting them later need not come
+    // back to an owner that may be on its way out.
+    Routine::promise_type* p = std::exchange(owner.firstRoutine_, nullptr);
+    while (p) {
+        p->stopped = garbage_ = true;
+        p->linked = false;
+        p = std::exchange(p->nextOfOwner, nullptr);
+    }
 }
 
 bool Routines::running(RoutineHandle routine) const {
@@ -136,6 +144,24 @@ size_t Routines::count() const {
     return static_cast<size_t>(std::count_if(active_.begin(), active_.end(), [](Routine::Handle r) {
         return !r.promise().finished && !r.promise().stopped;
     }));
+}
+
+void Routines::link(Routine::promise_type& routine) {
+    Routine::promise_type*& first = routine.owner->firstRoutine_;
+    routine.nextOfOwner = first;
+    if (first) first->previousOfOwner = &routine;
+    first = &routine;
+    routine.linked = true;
+}
+
+void Routines::unlink(Routine::promise_type& routine) {
+    if (!routine.linked) return;
+    routine.linked = false;
+    if (routine.previousOfOwner)
+        routine.previousOfOwner->nextOfOwner = routine.nextOfOwner;
+    else
+        routine.owner->firstRoutine_ = routine.nextOfOwner;
+    if (routine.nextOfOwner) routine.nextOfOwner->previousOfOwner = routine.previousOfOwner;
 }
 
 Routine::Handle Routines::find(uint32_t id) const {
@@ -196,14 +222,11 @@ void Routines::collect() {
     for (Routine::Handle routine : active_) {
         if (!dead(routine)) continue;
         Routine::promise_type& p = routine.promise();
-        if (p.wait == WaitKind::Routine) {
-            if (Routine::Handle awaited = find(p.awaitedRoutine))
-                std::erase(awaited.promise().waiters, routine);
-        }
+        if (p.wait == WaitKind::Routine) std::erase(p.awaited.promise().waiters, routine);
         // Whoever waited on a stopped routine goes on rather than wait forever.
         for (Routine::Handle waiter : p.waiters) {
             Routine::promise_type& w = waiter.promise();
-            if (w.wait == WaitKind::Routine && w.awaitedRoutine == p.id) {
+            if (w.wait == WaitKind::Routine && w.awaited == routine) {
                 w.wait = WaitKind::Ready;
                 w.suspendedInPass = 0;
             }
@@ -212,6 +235,7 @@ void Routines::collect() {
     }
     std::erase_if(active_, [&](Routine::Handle routine) {
         if (!dead(routine)) return false;
+        unlink(routine.promise());
         routine.destroy();
         return true;
     });

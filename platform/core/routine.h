@@ -54,9 +54,14 @@ public:
         WaitKind wait = WaitKind::None;
         uint64_t suspendedInPass = 0;
         double until = 0;
-        uint32_t awaitedRoutine = 0;
+        Handle awaited;  // while the wait is WaitKind::Routine
         std::function<bool()> condition;
         std::vector<Handle> waiters;  // routines awaiting this one
+        // The owner's routines, linked through the owner, so that ending them
+        // with it costs what it owns, not what runs.
+        promise_type* previousOfOwner = nullptr;
+        promise_type* nextOfOwner = nullptr;
+        bool linked = false;  // false once all of the owner's were stopped at once
         bool finished = false;
         bool stopped = false;
 
@@ -156,9 +161,10 @@ private:
     friend struct WaitRoutine;
     friend struct WaitSeconds;
     Routine::Handle find(uint32_t id) const;
+    static void link(Routine::promise_type& routine);
+    static void unlink(Routine::promise_type& routine);
     void resumePass(bool endOfFrame);
     bool due(const Routine::promise_type& routine, bool endOfFrame) const;
-    void release(Routine::Handle routine);
 
     std::function<double()> now_;
     std::function<void(Component&, std::exception_ptr)> report_;

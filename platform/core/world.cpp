@@ -23,6 +23,7 @@ GameObject& World::newObject(std::string name, bool live) {
 GameObject& World::createObject(std::string name, Transform* parent) {
     GameObject& object = newObject(std::move(name), true);
     roots_.push_back(&object);
+    rootsEdited_ = true;
     object.activeInHierarchy_ = true;
     if (parent) object.transform.setParent(parent, false);
     return object;
@@ -44,7 +45,11 @@ Component& World::addComponent(GameObject& object, const ComponentType& type) {
     if (type.hooks & hook::LateFrame) lateList_.push_back(&component);
     if (type.hooks & hook::Gui) guiList_.push_back(&component);
     if (type.hooks & hook::AppQuit) quitList_.push_back(&component);
-    if (object.live_ && object.activeInHierarchy_) activate(component);
+    // One added to an object on its way out never starts and goes with it.
+    if (object.destroyed_)
+        component.destroyed_ = true;
+    else if (object.live_ && object.activeInHierarchy_)
+        activate(component);
     return component;
 }
 
@@ -73,6 +78,7 @@ void World::commitStaged(const std::vector<GameObject*>& staged) {
         object->live_ = true;
         if (!object->transform.parent()) roots_.push_back(object);
     }
+    rootsEdited_ = true;
     // Every object of the scene exists and knows whether it is active before
     // the first component hears of it.
     for (GameObject* object : staged) {
@@ -101,9 +107,16 @@ void World::discardStaged(const std::vector<GameObject*>& staged) {
 void World::hierarchyChanged(GameObject& object) {
     if (!object.live_) return;
     Transform* parent = object.transform.parent();
+    if (object.destroyed_ && parent) prunedParents_.push_back(parent);
     auto inRoots = std::find(roots_.begin(), roots_.end(), &object);
-    if (parent && inRoots != roots_.end()) roots_.erase(inRoots);
-    if (!parent && inRoots == roots_.end()) roots_.push_back(&object);
+    if (parent && inRoots != roots_.end()) {
+        roots_.erase(inRoots);
+        rootsEdited_ = true;
+    }
+    if (!parent && inRoots == roots_.end()) {
+        roots_.push_back(&object);
+        rootsEdited_ = true;
+    }
     updateActivity(object, parent ? parent->gameObject().activeInHierarchy_ : true);
 }
 
@@ -155,6 +168,7 @@ void World::setRootIndex(GameObject& object, size_t index) {
     std::erase(roots_, &object);
     index = std::min(index, roots_.size());
     roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(index), &object);
+    rootsEdited_ = true;
 }
 
 void World::keepAcrossLoads(GameObject& object) {
@@ -189,16 +203,11 @@ void World::flushDestroyed() {
         std::vector<Component*> componentsNow;
         objectsNow.swap(destroyQueue_);
         componentsNow.swap(destroyComponentQueue_);
-        destroyNow(std::move(objectsNow), std::move(componentsNow));
+        destroyNow(objectsNow, std::move(componentsNow));
     }
 }
 
-void World::destroySceneObjects() {
-    std::vector<GameObject*> doomed;
-    for (GameObject* root : roots_)
-        if (!root->survivor_) doomed.push_back(root);
-    destroyNow(std::move(doomed), {});
-}
+void World::destroySceneObjects() { destroyNow(roots_, {}, true); }
 
 void World::destroyAll() {
     destroyNow(roots_, {});
@@ -206,51 +215,95 @@ void World::destroyAll() {
 }
 
 void World::collectTree(GameObject& object, std::vector<GameObject*>& out) {
+    // Marked as it is met, so that an object destroyed twice, or together
+    // with an ancestor, ends once.
+    if (object.destroyed_) return;
+    object.destroyed_ = true;
     out.push_back(&object);
     for (Transform* child : object.transform.children()) collectTree(child->gameObject(), out);
 }
 
-void World::destroyNow(std::vector<GameObject*> doomedRoots, std::vector<Component*> doomedComponents) {
-    std::vector<GameObject*> doomed;
-    for (GameObject* root : doomedRoots)
-        if (!root->destroyed_) collectTree(*root, doomed);
-    std::erase_if(doomedComponents, [](Component* c) { return c->destroyed_ || c->owner_->destroyed_; });
+void World::endComponent(Component& component) {
+    deactivate(component);
+    if (component.created_) guarded(component, [&] { component.onDestroy(); });
+    routines_.stopAll(component);
+    // Neither enabled again nor given routines by a later hook.
+    component.destroyed_ = true;
+}
 
-    auto endComponent = [&](Component& component) {
-        deactivate(component);
-        if (component.created_) guarded(component, [&] { component.onDestroy(); });
-        routines_.stopAll(component);
-    };
-    for (GameObject* object : doomed) object->destroyed_ = true;
+// Once a scene outgrows the caches, every pass over its objects is a trip
+// through memory, so destruction makes three: collect and mark, the hooks,
+// and one that frees. What must be undone while the objects still exist (the
+// lists, the roots, the routines, the children of surviving parents) reads
+// only what the first two passes wrote.
+void World::destroyNow(const std::vector<GameObject*>& doomedRoots, std::vector<Component*> doomedComponents,
+                       bool spareSurvivors) {
+    // `doomedRoots` may be the roots list itself: it is read before any hook
+    // runs. Then the roots left are the survivors spared, unless a hook
+    // changed the list.
+    const bool allRoots = &doomedRoots == &roots_;
+    std::vector<GameObject*> spared;
+    rootsEdited_ = false;
+    std::vector<GameObject*> doomed;
+    doomed.reserve(doomedRoots.size());
+    for (GameObject* root : doomedRoots) {
+        if (spareSurvivors && root->survivor_) {
+            if (allRoots) spared.push_back(root);
+            continue;
+        }
+        if (root->destroyed_) continue;
+        if (Transform* parent = root->transform.parent()) prunedParents_.push_back(parent);
+        collectTree(*root, doomed);
+    }
+
     for (GameObject* object : doomed)
         for (size_t i = 0; i < object->components_.size(); ++i) endComponent(*object->components_[i]);
+    // Components of the doomed objects, and components named twice, end once.
+    size_t ending = 0;
     for (Component* component : doomedComponents) {
+        if (component->destroyed_ || component->owner_->destroyed_) continue;
         endComponent(*component);
-        component->destroyed_ = true;
+        doomedComponents[ending++] = component;
     }
+    doomedComponents.resize(ending);
+    // The snapshot goes before the objects: freed after them, a block this
+    // large has the allocator merge and trim every chunk just freed, in the
+    // middle of the destruction.
+    std::vector<GameObject*>().swap(doomed);
 
-    // Everything marked destroyed (here or by discardStaged) leaves the lists.
-    for (auto& object : objects_) {
-        if (!object->destroyed_) continue;
-        object->activeInHierarchy_ = false;
-        slots_.remove(object->id_);
-        for (auto& component : object->components_) {
-            component->destroyed_ = true;
-            slots_.remove(component->id_);
-        }
-        if (Transform* parent = object->transform.parent(); parent && !parent->gameObject().destroyed_)
-            std::erase(parent->children_, &object->transform);
-    }
-    for (Component* component : doomedComponents) slots_.remove(component->id_);
+    // Each parent that lives on sheds all its doomed children in one sweep.
+    std::erase_if(prunedParents_, [](Transform* parent) { return parent->gameObject().destroyed_; });
+    std::sort(prunedParents_.begin(), prunedParents_.end());
+    prunedParents_.erase(std::unique(prunedParents_.begin(), prunedParents_.end()), prunedParents_.end());
+    for (Transform* parent : prunedParents_)
+        std::erase_if(parent->children_, [](Transform* child) { return child->gameObject().destroyed_; });
+    prunedParents_.clear();
     auto dead = [](Component* c) { return c->destroyed_; };
     for (auto* list : {&pendingStart_, &fixedList_, &frameList_, &lateList_, &guiList_, &quitList_})
         std::erase_if(*list, dead);
-    std::erase_if(roots_, [](GameObject* o) { return o->destroyed_; });
+    if (allRoots && !rootsEdited_)
+        roots_.assign(spared.begin(), spared.end());
+    else
+        std::erase_if(roots_, [](GameObject* o) { return o->destroyed_; });
     // Routine frames go before the components that own them.
     routines_.collect();
-    for (Component* component : doomedComponents)
+
+    for (Component* component : doomedComponents) {
+        slots_.remove(component->id_);
         std::erase_if(component->owner_->components_, [&](const auto& c) { return c.get() == component; });
-    std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+    }
+    // Freed in the order they were made; the others keep theirs.
+    size_t kept = 0;
+    for (auto& object : objects_) {
+        if (!object->destroyed_) {
+            objects_[kept++].swap(object);
+            continue;
+        }
+        slots_.remove(object->id_);
+        for (auto& component : object->components_) slots_.remove(component->id_);
+        object.reset();
+    }
+    objects_.resize(kept);
 }
 
 template <class Hook>

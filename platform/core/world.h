@@ -109,7 +109,10 @@ private:
     void activate(Component& component);
     void deactivate(Component& component);
     void collectTree(GameObject& object, std::vector<GameObject*>& out);
-    void destroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
+    void endComponent(Component& component);
+    // The objects under `roots` (but survivors, when spared) and `components`.
+    void destroyNow(const std::vector<GameObject*>& roots, std::vector<Component*> components,
+                    bool spareSurvivors = false);
     template <class Hook>
     void runList(std::vector<Component*>& list, Hook hook);
 
@@ -124,6 +127,9 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
     bool purgeDiscarded_ = false;
+    bool rootsEdited_ = false;  // since the destruction in progress began
+    // Parents outside the objects being destroyed that lose children to them.
+    std::vector<Transform*> prunedParents_;
 };
 
 template <class T>

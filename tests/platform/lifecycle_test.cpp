@@ -1,5 +1,7 @@
 // The order of lifecycle calls is a decision of the engine: tested with a
 // recorder that writes every call it gets.
+#include <functional>
+
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {
@@ -30,6 +32,10 @@ protected:
             {"id": "c", "name": "C", "active": false, "components": [{"type": "Recorder"}]},
             {"id": "d", "name": "D", "components": [{"type": "Recorder", "enabled": false}]}])");
         writeScene("two", R"([{"name": "E", "components": [{"type": "Recorder"}]}])");
+        open();
+    }
+    // A fresh engine about to open scene "one".
+    void open() {
         start();
         engine->registry.add<Recorder>();
         engine->scenes.load("one");
@@ -83,6 +89,94 @@ TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrame) {
     journal().clear();
     frames(1);
     EXPECT_TRUE(journal().empty());  // only the disabled D and the inactive C are left
+}
+
+TEST_F(LifecycleTest, AnObjectOrComponentNamedTwiceOrWithItsParentEndsOnce) {
+    struct Case {
+        const char* name;
+        void (*destroy)(Engine&);
+        Lines ends;
+    };
+    const Lines aThenB{"A:disable", "A:destroy", "B:disable", "B:destroy"};
+    const Case cases[] = {
+        {"an object twice", [](Engine& e) { e.destroy(*e.find("A")); e.destroy(*e.find("A")); }, aThenB},
+        {"a child, then its parent", [](Engine& e) { e.destroy(*e.find("B")); e.destroy(*e.find("A")); },
+         {"B:disable", "B:destroy", "A:disable", "A:destroy"}},
+        {"a component, then its object",
+         [](Engine& e) { e.destroy(*e.find("A")->components()[0]); e.destroy(*e.find("A")); }, aThenB},
+        {"a component twice",
+         [](Engine& e) {
+             Component& recorder = *e.find("A")->components()[0];
+             e.destroy(recorder);
+             e.destroy(recorder);
+         },
+         {"A:disable", "A:destroy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        frames(1);
+        journal().clear();
+        c.destroy(*engine);
+        frames(1);
+        Lines ends;
+        for (const std::string& line : journal())
+            if (line.ends_with(":disable") || line.ends_with(":destroy")) ends.push_back(line);
+        EXPECT_EQ(ends, c.ends);
+    }
+}
+
+TEST_F(EngineTest, AParentThatStaysKeepsItsOtherChildrenInOrder) {
+    start();
+    GameObject& parent = engine->createObject("P");
+    std::vector<GameObject*> children;
+    for (int i = 0; i < 6; ++i) children.push_back(&engine->createObject("c" + std::to_string(i), &parent.transform));
+    engine->createObject("grandchild", &children[3]->transform);
+    for (int i : {4, 1, 3}) engine->destroy(*children[static_cast<size_t>(i)]);
+    frames(1);
+    std::vector<std::string> left;
+    for (Transform* child : parent.transform.children()) left.push_back(child->gameObject().name);
+    EXPECT_EQ(left, (std::vector<std::string>{"c0", "c2", "c5"}));
+    EXPECT_EQ(engine->find("grandchild"), nullptr);
+}
+
+// Runs a call of the test's when it is destroyed.
+class OnDestroyed : public Component {
+public:
+    static void describe(TypeBuilder<OnDestroyed>& type) { type.name("OnDestroyed"); }
+    std::function<void()> call;
+    void onDestroy() override { call(); }
+};
+
+// The hooks of a closing scene may make, move and start things; the world
+// comes out whole: no dangling child, no lost root, no routine on a
+// destroyed component, no call to a component added to a dying object.
+TEST_F(LifecycleTest, WhatTheHooksOfAClosingSceneDoLeavesTheWorldWhole) {
+    engine->registry.add<OnDestroyed>();
+    frames(1);
+    GameObject& survivor = engine->createObject("S");
+    engine->keepAcrossLoads(survivor);
+    GameObject& a = *engine->find("A");
+    a.addComponent<OnDestroyed>().call = [&] {
+        engine->createObject("Late");
+        engine->find("B")->transform.setParent(&survivor.transform);
+    };
+    Ref<Recorder> aRecorder = a.getComponent<Recorder>();
+    engine->find("D")->addComponent<OnDestroyed>().call = [&] {
+        EXPECT_FALSE(aRecorder->startRoutine([]() -> Routine { co_await nextFrame(); }()));
+        a.addComponent<Recorder>();
+    };
+    journal().clear();
+    engine->scenes.load("two");
+    frames(2);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "A:create"), 0);
+    EXPECT_EQ(survivor.transform.childCount(), 0u);
+    std::vector<std::string> roots;
+    for (GameObject* root : engine->world.roots()) roots.push_back(root->name);
+    EXPECT_EQ(roots, (Lines{"S", "Late", "E"}));
+    EXPECT_EQ(engine->log.errors(),
+              Lines{"cannot start a routine of Recorder on \"A\": the component was destroyed"});
+    EXPECT_EQ(engine->routines.count(), 0u);
 }
 
 // A component whose Component part is not its first base, as types that mix

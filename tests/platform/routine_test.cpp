@@ -133,6 +133,27 @@ TEST_F(RoutineTest, RoutinesEndWithTheirOwnerAndWithItsObjectsActivity) {
     EXPECT_EQ(engine->routines.count(), 0u);
 }
 
+TEST_F(RoutineTest, EndingOneOwnersRoutinesLeavesEveryOtherOwnersRunning) {
+    Runner& other = engine->createObject("Q").addComponent<Runner>();
+    auto loop = [](Runner* owner, std::string tag) -> Routine {
+        while (true) {
+            owner->note(tag);
+            co_await nextFrame();
+        }
+    };
+    runner->startRoutine(loop(runner, "r"));
+    other.startRoutine(loop(&other, "q"));
+    runner->startRoutine("ticker");
+    runner->startRoutine(runner->parent());
+    other.startRoutine("sleeper");
+    runner->stopRoutine("ticker");
+    engine->destroy(runner->gameObject());
+    frames(5);
+    EXPECT_EQ(without("gui"), (Lines{"r@0", "q@0", "tick@0", "parent@0", "child@0", "sleep@0", "r@1", "q@1",
+                                     "q@2", "q@3", "q@4", "q@5", "woke@5"}));
+    EXPECT_EQ(engine->routines.count(), 1u);
+}
+
 TEST_F(RoutineTest, AnErrorEndsTheRoutineWithTheMissingReferenceLine) {
     runner->startRoutine(runner->broken());
     frames(3);
