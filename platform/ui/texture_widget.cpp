@@ -1,0 +1,14 @@
+#include "platform/ui/texture_widget.h"
+
+#include "platform/core/engine.h"
+
+namespace bookar {
+
+void TextureWidget::describe(TypeBuilder<TextureWidget>& type) {
+    type.name("TextureWidget")
+        .field("mainTexture", &TextureWidget::mainTexture)
+        .field("size", &TextureWidget::size)
+        .field("color", &TextureWidget::color);
+}
+
+}  // namespace bookar
