@@ -1,0 +1,21 @@
+#include "platform/particles/particle_pool.h"
+
+namespace bookar {
+
+void ParticlePool::update(float seconds) {
+    Particle* particles = particles_.data();
+    size_t i = 0;
+    while (i < live_) {
+        Particle& p = particles[i];
+        p.age += seconds;
+        if (p.age >= p.lifetime) {
+            // The last live particle takes this place and is updated in it next.
+            p = particles[--live_];
+            continue;
+        }
+        p.position += p.velocity * seconds;
+        ++i;
+    }
+}
+
+}  // namespace bookar

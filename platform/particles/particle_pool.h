@@ -1,0 +1,44 @@
+#pragma once
+// The live particles of one particle system, in storage made once: spawning
+// takes the next free place, a particle at the end of its life gives its
+// place to the last one, so an update walks the live ones only and never
+// allocates.
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace bookar {
+
+struct Particle {
+    Vec3 position{0, 0, 0};  // world space
+    Vec3 velocity{0, 0, 0};  // units per second
+    float size = 1;
+    float age = 0;           // seconds since it was emitted
+    float lifetime = 1;      // seconds it lives
+    Color color{1, 1, 1, 1};
+};
+
+class ParticlePool {
+public:
+    explicit ParticlePool(size_t capacity = 0) { particles_.resize(capacity); }
+
+    size_t capacity() const { return particles_.size(); }
+    size_t liveCount() const { return live_; }
+    // The live particles, in no particular order.
+    std::span<const Particle> live() const { return {particles_.data(), live_}; }
+
+    // A new particle's place, or null when the pool is full.
+    Particle* spawn() { return live_ < particles_.size() ? &particles_[live_++] : nullptr; }
+    // Ages every live particle by `seconds`, moves the ones still alive and
+    // removes the others.
+    void update(float seconds);
+    void clear() { live_ = 0; }
+
+private:
+    std::vector<Particle> particles_;
+    size_t live_ = 0;
+};
+
+}  // namespace bookar
