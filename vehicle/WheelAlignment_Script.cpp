@@ -1,0 +1,26 @@
+#include "vehicle/WheelAlignment_Script.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
+#include "platform/physics/physics.h"
+
+namespace bookar {
+
+void WheelAlignment_Script::describe(TypeBuilder<WheelAlignment_Script>& type) {
+    type.name("WheelAlignment_Script").field("CorrespondingCollider", &WheelAlignment_Script::CorrespondingCollider);
+}
+
+void WheelAlignment_Script::onFrame() {
+    WheelCollider& c = *CorrespondingCollider;
+    const Transform& wheel = c.transform();
+    const Vec3 up = wheel.up();
+    const Vec3 origin = wheel.transformPoint(c.center);
+    const auto hit = engine().system<Physics>().raycast(Ray{origin, -up}, c.suspensionDistance + c.radius);
+    transform().setPosition(hit ? hit->point + up * c.radius.value : origin - up * c.suspensionDistance.value);
+    transform().setRotation(wheel.rotation() * fromEuler({RotationValue_, c.steerAngle, 0}));
+    // Revolutions per minute to degrees per second: 360 / 60.
+    RotationValue_ += c.rpm() * 6 * engine().time.deltaTime();
+}
+
+}  // namespace bookar
