@@ -3,9 +3,9 @@
 
 - Menu/MenuAtlas.png and Menu/MenuAtlas.json: the 100 button pictures, five
   button words times 20 language suffixes, each a coloured plate with a mark
-  of its language, at the size its caption needs;
-- TriggerPages/NAME.png: the sample book pages that "try" saves, one per page
-  of the AR page library, named as its pages.
+  of its language, at the size its caption needs.
+
+The trigger pages (TriggerPages/NAME.png) are drawn by `bookar-camclip pages`.
 
 Run it again after changing a size; the output is the same every time.
 """
@@ -26,7 +26,6 @@ WORDS = {  # word: (base width, height, colour)
 SUFFIXES = ["Ita", "Fr", "Turk", "Kor", "Spa", "Fin", "Dutch", "Jap", "Czech", "Slov",
             "Thai", "Mal", "Dan", "Ger", "Eng", "Tw", "CN", "Por", "Nor", "GR"]
 GUTTER = 2
-PAGES = ["SolarSystem", "Earth", "Mars", "Jupiter", "Europa", "Probe", "Car"]
 
 
 def png(width, height, pixels):
@@ -81,23 +80,5 @@ def atlas():
         '{ "texture": "MenuAtlas.png",\n  "pictures": [\n' + lines + " ] }\n")
 
 
-def trigger_pages():
-    folder = RESOURCES / "TriggerPages"
-    folder.mkdir(parents=True, exist_ok=True)
-    width, height = 420, 594  # A-series proportions
-    for n, name in enumerate(PAGES, start=1):
-        pixels = [bytearray(b"\xff" * 4 * width) for _ in range(height)]
-        fill(pixels, 0, 0, width, 12, (20, 20, 20, 255))
-        fill(pixels, 0, height - 12, width, 12, (20, 20, 20, 255))
-        # A pattern of its own per page, with corners a tracker can hold on to.
-        for i in range(6 + 3 * n):
-            x = (37 * i * n + 29) % (width - 80) + 20
-            y = (53 * i + 71 * n) % (height - 120) + 40
-            shade = (60 * i + 40 * n) % 200
-            fill(pixels, x, y, 40 + 7 * n, 30 + 5 * i % 40, (shade, 255 - shade, (shade * n) % 255, 255))
-        (folder / f"{name}.png").write_bytes(png(width, height, pixels))
-
-
 if __name__ == "__main__":
     atlas()
-    trigger_pages()

@@ -1,0 +1,37 @@
+#pragma once
+// The tracker's quality, measured on generated clips against their truth:
+// corner error, recall, first detection, false pages, pose error and the most
+// pages tracked at once.
+#include <ostream>
+#include <vector>
+
+#include "camclip/clip.h"
+#include "platform/ar/page_index.h"
+#include "platform/ar/vision_tracker.h"
+
+namespace bookar::camclip {
+
+struct ClipQuality {
+    // Per corner, in pixels, where the page is wholly in view and at least
+    // 300 pixels wide.
+    std::vector<double> cornerErrors;
+    int framesWithPage = 0;  // page-frames with at least 30 % of a page in view
+    int framesFound = 0;     // of those, the page reported by its name
+    std::vector<int> firstDetection;  // frames from a page's appearance to its first report
+    int falsePages = 0;      // reports of a page not in view, or far from where it is
+    std::vector<double> rotationErrors, positionErrors;  // degrees; share of the distance
+    int mostTracked = 0;     // pages tracking in one frame
+    int frames = 0;
+};
+
+ClipQuality measureClip(const ClipRenderer& clip, const PageIndex& index, VisionSettings settings = {});
+void merge(ClipQuality& into, const ClipQuality& more);
+
+double percentile(std::vector<double> values, double share);
+
+// Runs the standard set of clips (every page moving under blur, noise and a
+// change of light; four pages at once; 1,000 frames without a page) and
+// prints the figures.
+void printQuality(std::ostream& out);
+
+}  // namespace bookar::camclip

@@ -1,0 +1,321 @@
+#include "platform/ar/vision_tracker.h"
+
+#include <algorithm>
+
+#include <opencv2/calib3d.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
+
+namespace bookar {
+
+namespace {
+
+constexpr int minFitPoints = 8;
+constexpr int minTrackingPoints = 12;
+constexpr int minDetectionVotes = 8;
+constexpr int minDetectionInliers = 8;
+const cv::Size flowWindow(21, 21);
+
+std::array<cv::Point2f, 4> project(const cv::Matx33d& h, const std::array<cv::Point2f, 4>& points) {
+    std::array<cv::Point2f, 4> out;
+    for (size_t i = 0; i < 4; ++i) {
+        const cv::Vec3d p = h * cv::Vec3d(points[i].x, points[i].y, 1);
+        out[i] = cv::Point2f(float(p[0] / p[2]), float(p[1] / p[2]));
+    }
+    return out;
+}
+
+// A homography a real page gives: its outline convex and turning the same
+// way as the picture's, not tiny, not absurdly foreshortened, near the frame.
+bool plausible(const cv::Matx33d& h, const IndexedPage& page, cv::Size frame) {
+    const std::array<cv::Point2f, 4> q = project(h, page.corners());
+    double area = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const cv::Point2f a = q[i], b = q[(i + 1) % 4], c = q[(i + 2) % 4];
+        const double turn = (b - a).cross(c - b);
+        if (!(turn > 0)) return false;
+        area += a.cross(b) / 2;
+        if (std::abs(a.x) > 4.0 * frame.width || std::abs(a.y) > 4.0 * frame.height) return false;
+    }
+    if (area < 900) return false;
+    for (size_t i = 0; i < 2; ++i) {
+        const double side = cv::norm(q[i + 1] - q[i]), opposite = cv::norm(q[(i + 3) % 4] - q[(i + 2) % 4]);
+        if (side < 4 * opposite / 16 || opposite < 4 * side / 16) return false;
+    }
+    return true;
+}
+
+// Maps pixels of a picture level to pixels of the indexed picture.
+cv::Matx33d fromLevel(size_t level) {
+    const double scale = double(1 << level), shift = scale / 2 - 0.5;
+    return {scale, 0, shift, 0, scale, shift, 0, 0, 1};
+}
+
+// The largest patch difference (mean grey levels per pixel) a point followed
+// from one frame to the next may have: well above what most points show, so
+// that a change of light, which raises them all, keeps them, while a hand
+// over some of them, whose skin does not look like the page, does not; and
+// never so large that a page replaced by something else is still followed.
+float flowErrorLimit(const std::vector<uchar>& status, const std::vector<float>& errors, std::vector<float>& scratch) {
+    scratch.clear();
+    for (size_t i = 0; i < errors.size(); ++i)
+        if (status[i]) scratch.push_back(errors[i]);
+    if (scratch.empty()) return 0;
+    std::nth_element(scratch.begin(), scratch.begin() + scratch.size() / 2, scratch.end());
+    return std::min(2.5f * scratch[scratch.size() / 2] + 4, 24.0f);
+}
+
+// Normalised correlation of the patches around `a` in one image and `b` in
+// another: 1 for the same picture whatever the light, near 0 for unrelated
+// or plain ones.
+float patchLikeness(const cv::Mat& first, cv::Point2f a, const cv::Mat& second, cv::Point2f b, cv::Mat& pa, cv::Mat& pb) {
+    const cv::Size patch(9, 9);
+    cv::getRectSubPix(first, patch, a, pa, CV_32F);
+    cv::getRectSubPix(second, patch, b, pb, CV_32F);
+    cv::Scalar ma, sa, mb, sb;
+    cv::meanStdDev(pa, ma, sa);
+    cv::meanStdDev(pb, mb, sb);
+    if (sa[0] < 2 || sb[0] < 2) return 0;
+    return float((pa - ma[0]).dot(pb - mb[0]) / (sa[0] * sb[0] * patch.area()));
+}
+
+bool inside(cv::Point2f p, cv::Size frame, float margin) {
+    return p.x >= margin && p.y >= margin && p.x <= frame.width - 1 - margin && p.y <= frame.height - 1 - margin;
+}
+
+}  // namespace
+
+VisionTracker::VisionTracker(const PageIndex& index, CameraLens lens, VisionSettings settings)
+    : index_(index), lens_(lens), settings_(settings), detector_(makeFeatureDetector(settings.frameFeatures)) {}
+
+const std::vector<PageSighting>& VisionTracker::process(const cv::Mat& frame) {
+    if (frame.channels() == 1)
+        frame.copyTo(gray_);
+    else
+        cv::cvtColor(frame, gray_, frame.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    if (gray_.size() != previous_.size()) {
+        // A new size is a new camera: nothing carries over.
+        tracks_.clear();
+        intrinsics_ = lens_.forFrame(gray_.cols, gray_.rows);
+    }
+    for (Track& track : tracks_) {
+        follow(track);
+        if (++track.sinceVerified >= settings_.verifyEvery || track.state != TrackingState::Tracking) verify(track);
+    }
+    std::erase_if(tracks_, [&](const Track& t) { return t.lost > settings_.lostFrames || outsideFrame(t); });
+    if (int(tracks_.size()) < settings_.maxPages &&
+        (tracks_.empty() || detectAgain_ || frames_ % settings_.detectEvery == 0))
+        detect();
+
+    sightings_.clear();
+    for (const Track& track : tracks_) {
+        const IndexedPage& page = index_.page(track.page);
+        PageSighting seen{track.page, track.state, project(track.homography, page.corners()), {}};
+        const float height = page.physicalWidth * float(page.gray.rows) / float(page.gray.cols);
+        seen.pose = poseFromCorners(seen.corners, page.physicalWidth, height, intrinsics_);
+        sightings_.push_back(seen);
+    }
+    std::swap(previous_, gray_);
+    ++frames_;
+    return sightings_;
+}
+
+bool VisionTracker::followed(int page) const {
+    return std::any_of(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.page == page; });
+}
+
+bool VisionTracker::outsideFrame(const Track& track) const {
+    const std::array<cv::Point2f, 4> q = project(track.homography, index_.page(track.page).corners());
+    float left = q[0].x, right = q[0].x, top = q[0].y, bottom = q[0].y;
+    for (const cv::Point2f& p : q) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    return right < 0 || bottom < 0 || left > float(gray_.cols) || top > float(gray_.rows);
+}
+
+void VisionTracker::follow(Track& track) {
+    if (track.points.size() < minFitPoints) {
+        ++track.lost;
+        track.state = TrackingState::Limited;
+        return;
+    }
+    to_.clear();
+    cv::calcOpticalFlowPyrLK(previous_, gray_, track.points, to_, status_, errors_, flowWindow, 3);
+    from_.clear();
+    ids_.clear();
+    size_t kept = 0;
+    const float limit = flowErrorLimit(status_, errors_, spread_);
+    for (size_t i = 0; i < track.points.size(); ++i) {
+        if (!status_[i] || errors_[i] > limit) continue;
+        from_.push_back(index_.page(track.page).trackPoints[track.level].points[track.ids[i]]);
+        ids_.push_back(track.ids[i]);
+        to_[kept++] = to_[i];
+    }
+    to_.resize(kept);
+    if (!fit(track, 3.0)) {
+        ++track.lost;
+        track.state = TrackingState::Limited;
+    }
+}
+
+bool VisionTracker::verify(Track& track) {
+    const IndexedPage& page = index_.page(track.page);
+    track.sinceVerified = 0;
+    // The level of the picture nearest the size it is seen at, so that a
+    // small page is filtered as the camera filters it, not aliased, and is
+    // followed by the corners it still shows.
+    const std::array<cv::Point2f, 4> outline = project(track.homography, page.corners());
+    const double shown = std::max(cv::norm(outline[1] - outline[0]), cv::norm(outline[2] - outline[3]));
+    size_t level = 0;
+    while (level + 1 < page.levels.size() && page.levels[level].cols > 1.2 * shown) ++level;
+    const std::vector<cv::Point2f>& points = page.trackPoints[level].points;
+    cv::perspectiveTransform(points, projected_, track.homography);
+    from_.clear();
+    guess_.clear();
+    ids_.clear();
+    for (size_t i = 0; i < projected_.size(); ++i) {
+        if (!inside(projected_[i], gray_.size(), 8)) continue;
+        from_.push_back(points[i]);
+        guess_.push_back(projected_[i]);
+        ids_.push_back(int(i));
+    }
+    if (guess_.size() < minFitPoints) return unverified(track);
+    // The picture as the homography says the frame shows it: aligning the two
+    // puts each point where the frame really has it.
+    cv::warpPerspective(page.levels[level], warped_, track.homography * fromLevel(level), gray_.size(), cv::INTER_LINEAR,
+                        cv::BORDER_REPLICATE);
+    to_ = guess_;
+    cv::calcOpticalFlowPyrLK(warped_, gray_, guess_, to_, status_, errors_, flowWindow, 2,
+                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 30, 0.01),
+                             cv::OPTFLOW_USE_INITIAL_FLOW);
+    // A point holds where the frame shows what the picture shows there.
+    size_t kept = 0;
+    for (size_t i = 0; i < guess_.size(); ++i) {
+        if (!status_[i] || cv::norm(to_[i] - guess_[i]) > 10 ||
+            patchLikeness(warped_, guess_[i], gray_, to_[i], patchA_, patchB_) < 0.7f)
+            continue;
+        from_[kept] = from_[i];
+        ids_[kept] = ids_[i];
+        to_[kept++] = to_[i];
+    }
+    from_.resize(kept);
+    ids_.resize(kept);
+    to_.resize(kept);
+    const size_t followedLevel = track.level;
+    track.level = level;
+    if (!fit(track, 2.0)) {
+        track.level = followedLevel;
+        return unverified(track);
+    }
+    return true;
+}
+
+// The points followed no longer show the page (they may have slid onto what
+// lies where it was): they are dropped, so that the page is predicted from
+// here on until a verification finds it again or it is given up.
+bool VisionTracker::unverified(Track& track) {
+    track.ids.clear();
+    track.points.clear();
+    track.state = TrackingState::Limited;
+    return false;
+}
+
+// Fits the homography from from_ (picture) to to_ (frame) and, when it holds,
+// makes its inliers the points followed and rates how well they cover the
+// page's visible part.
+bool VisionTracker::fit(Track& track, double threshold) {
+    if (from_.size() < minFitPoints) return false;
+    const cv::Mat h = cv::findHomography(from_, to_, cv::RANSAC, threshold, mask_, 500, 0.995);
+    const IndexedPage& page = index_.page(track.page);
+    if (h.empty() || cv::countNonZero(mask_) < minFitPoints || !plausible(cv::Matx33d(h), page, gray_.size()))
+        return false;
+    track.ids.clear();
+    track.points.clear();
+    for (size_t i = 0; i < from_.size(); ++i) {
+        if (!mask_.at<uchar>(int(i))) continue;
+        track.ids.push_back(ids_[i]);
+        track.points.push_back(to_[i]);
+    }
+    track.homography = cv::Matx33d(h);
+    track.lost = 0;
+
+    const size_t cells = PageIndex::cellsAcross * PageIndex::cellsDown;
+    expected_.assign(cells, false);
+    supported_.assign(cells, false);
+    const IndexedPage::TrackPoints& points = page.trackPoints[track.level];
+    cv::perspectiveTransform(points.points, projected_, track.homography);
+    for (size_t i = 0; i < projected_.size(); ++i)
+        if (inside(projected_[i], gray_.size(), 4)) expected_[points.cells[i]] = true;
+    for (int id : track.ids) supported_[points.cells[id]] = true;
+    int expected = 0, supported = 0;
+    for (size_t c = 0; c < cells; ++c) {
+        expected += expected_[c];
+        supported += expected_[c] && supported_[c];
+    }
+    const bool covered = expected > 0 && supported >= settings_.trackingCoverage * expected;
+    track.state = covered && track.ids.size() >= minTrackingPoints ? TrackingState::Tracking : TrackingState::Limited;
+    return true;
+}
+
+void VisionTracker::detect() {
+    if (index_.size() == 0) return;
+    detectAgain_ = false;
+    detector_->detectAndCompute(gray_, cv::noArray(), keypoints_, descriptors_);
+    // The pages most like the frame (the followed ones too, so that their
+    // features are not taken for another page's), then the frame's features
+    // matched against theirs: a match counts for the page of its nearest
+    // feature, when the next nearest is clearly farther.
+    index_.words(descriptors_, words_);
+    index_.rank(words_, size_t(settings_.maxPages) + 2 + tracks_.size(), scores_, ranked_);
+    index_.match(descriptors_, words_, ranked_, good_);
+    votes_.assign(ranked_.size(), 0);
+    for (const cv::DMatch& m : good_) ++votes_[size_t(m.imgIdx)];
+    // The best supported pages first.
+    std::stable_sort(good_.begin(), good_.end(), [&](const cv::DMatch& a, const cv::DMatch& b) {
+        return votes_[a.imgIdx] != votes_[b.imgIdx] ? votes_[a.imgIdx] > votes_[b.imgIdx] : a.imgIdx < b.imgIdx;
+    });
+    for (size_t begin = 0; begin < good_.size();) {
+        const int local = good_[begin].imgIdx, candidate = ranked_[size_t(local)];
+        size_t end = begin;
+        while (end < good_.size() && good_[end].imgIdx == local) ++end;
+        if (votes_[size_t(local)] < minDetectionVotes) break;
+        const IndexedPage& page = index_.page(candidate);
+        from_.clear();
+        to_.clear();
+        for (size_t i = begin; i < end; ++i) {
+            from_.push_back(page.keypoints[good_[i].trainIdx]);
+            to_.push_back(keypoints_[good_[i].queryIdx].pt);
+        }
+        begin = end;
+        if (followed(candidate)) continue;
+        cv::Mat h = cv::findHomography(from_, to_, cv::RANSAC, 5.0, mask_, 1000, 0.995);
+        if (h.empty() || cv::countNonZero(mask_) < minDetectionInliers || !plausible(cv::Matx33d(h), page, gray_.size())) {
+            // A small, far page gives few matches, too few to pin down a
+            // homography but enough for a turn, scale and shift, which the
+            // alignment below then refines into one.
+            const cv::Mat similar = cv::estimateAffinePartial2D(from_, to_, mask_, cv::RANSAC, 5.0);
+            if (similar.empty() || cv::countNonZero(mask_) < minDetectionInliers) continue;
+            h = cv::Mat::eye(3, 3, CV_64F);
+            similar.copyTo(h(cv::Rect(0, 0, 3, 2)));
+            if (!plausible(cv::Matx33d(h), page, gray_.size())) continue;
+        }
+        Track track;
+        track.page = candidate;
+        track.homography = cv::Matx33d(h);
+        // Found only once the picture aligns with the frame as well, over most
+        // of what is in view: a page laid out like ours (the same frames and
+        // boxes) but with other pictures and words aligns only along its lines.
+        // A homography from a few matches may be off by a few pixels, which
+        // loses points; aligned once more from the better one, they hold.
+        if (!verify(track) || (track.state != TrackingState::Tracking && !verify(track)) ||
+            track.state != TrackingState::Tracking) {
+            detectAgain_ = true;
+            continue;
+        }
+        tracks_.push_back(std::move(track));
+        if (int(tracks_.size()) >= settings_.maxPages) break;
+    }
+}
+
+}  // namespace bookar
