@@ -1,0 +1,16 @@
+#pragma once
+// A fixed local offset: when created, the object moves to `repositionValue`
+// in its parent's space.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace bookar {
+
+class AndroidRepositioning : public Component {
+public:
+    static void describe(TypeBuilder<AndroidRepositioning>& type);
+    Vec3 repositionValue{0, 0, 0};
+    void onCreate() override;
+};
+
+}  // namespace bookar
