@@ -16,7 +16,7 @@ namespace bookar {
 
 class WebRequest;
 
-class Texture;
+struct Texture;
 
 class CountryDetection : public Component {
 public:

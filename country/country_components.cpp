@@ -4,12 +4,18 @@
 
 #include "country/CountryData.h"
 #include "country/CountryDetection.h"
+#include "country/DisplayCountry.h"
+#include "country/LookAtCam.h"
+#include "country/PlaceLocatorOnGlobe.h"
 
 namespace bookar {
 
 void registerCountryComponents(Registry& registry) {
     registry.add<CountryData>();
     registry.add<CountryDetection>();
+    registry.add<DisplayCountry>();
+    registry.add<PlaceLocatorOnGlobe>();
+    registry.add<LookAtCam>();
 }
 
 }  // namespace bookar

@@ -6,7 +6,11 @@
 #include "country/country_components.h"
 #include "analytics/analytics_components.h"
 #include "shell/shell_components.h"
+#include "probe/probe_components.h"
+#include "share/share_components.h"
 #include "solar/solar_components.h"
+#include "touch/touch_components.h"
+#include "vehicle/vehicle_components.h"
 
 namespace bookar {
 
@@ -16,6 +20,10 @@ void registerAppComponents(Registry& registry) {
     registerCountryComponents(registry);
     registerAnalyticsComponents(registry);
     registerSolarComponents(registry);
+    registerTouchComponents(registry);
+    registerProbeComponents(registry);
+    registerShareComponents(registry);
+    registerVehicleComponents(registry);
 }
 
 }  // namespace bookar

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/particles/particle_system.h"
 
 namespace bookar {
 
@@ -40,6 +41,9 @@ nlohmann::json entry(const GameObject& object, const Above& self, const std::str
         components.push_back(type.name);
         nlohmann::json& values = fields.emplace_back(nlohmann::json::object());
         for (const FieldOf<Component>& field : type.fields) field.write(*component, values[field.name]);
+        // Besides its settings, a particle system shows how many particles live now.
+        if (const auto* particles = dynamic_cast<const ParticleSystem*>(component.get()))
+            values["liveParticles"] = particles->particleCount();
     }
     return {
         {"scene", self.survivor ? std::string("survivors") : activeScene},

@@ -1,5 +1,6 @@
 // bookar: the desktop host of the app.
 //   bookar run [options]                 runs the app headless
+//   bookar play [options]                the same, live in a window
 //   bookar settings --data DIR ACTION    reads and edits the stored settings
 //   bookar --version
 #include <cstdlib>
@@ -9,12 +10,29 @@
 
 #include <CLI/CLI.hpp>
 
+#include "host/play_command.h"
 #include "host/quit_signal.h"
 #include "host/run_command.h"
 #include "host/settings_command.h"
 #include "platform/services/system_language.h"
 
 namespace {
+
+// WIDTHxHEIGHT, each a whole number of pixels from 1 to 16384.
+bool parseScreenSize(const std::string& text, bookar::Screen& screen) {
+    const size_t x = text.find('x');
+    auto whole = [](const std::string& digits, int& out) {
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        out = std::stoi(digits);
+        return out >= 1 && out <= 16384;
+    };
+    int width = 0, height = 0;
+    if (x == std::string::npos || !whole(text.substr(0, x), width) || !whole(text.substr(x + 1), height)) return false;
+    screen.width = width;
+    screen.height = height;
+    return true;
+}
 
 int run(int argc, char** argv) {
     using namespace bookar;
@@ -23,8 +41,12 @@ int run(int argc, char** argv) {
     app.set_version_flag("--version", "bookar " BOOKAR_VERSION);
 
     RunOptions run;
+    std::string screenSize = "1280x720";
     std::string platform = "desktop";
-    CLI::App* runCommand = app.add_subcommand("run", "Run the app from its boot scene");
+    CLI::App* runCommand = app.add_subcommand("run", "Run the app from its boot scene (play: live in a window)");
+    // `play` takes the same options; the word typed tells which it is.
+    runCommand->alias("play");
+    const bool play = argc > 1 && std::string(argv[1]) == "play";
     CLI::Option* dataOption =
         runCommand->add_option("--data", run.data, "The app's data folder (stored settings, device record)");
     runCommand->add_option("--scene", run.scene, "The scene to start with")->capture_default_str();
@@ -60,10 +82,70 @@ int run(int argc, char** argv) {
                            : "must be a number of seconds above 0 and at most 10, not " + text;
             },
             "S"));
+    runCommand->add_option("--screen", screenSize, "The screen's size in pixels, WIDTHxHEIGHT")
+        ->check(CLI::Validator(
+            [&run](std::string& text) {
+                return parseScreenSize(text, run.screen) ? std::string()
+                                                         : "must be WIDTHxHEIGHT in pixels, each 1 to 16384, not " + text;
+            },
+            "WIDTHxHEIGHT"))
+        ->capture_default_str();
+    runCommand->add_option("--dpi", run.screen.dpi, "The screen's density in dots per inch")
+        ->check(CLI::Range(1.0f, 10000.0f))
+        ->capture_default_str();
+    runCommand->add_option("--frames-out", run.frameOutput.framesFolder,
+                           "Write the rendered screen as DIR/frame-000123.png (see --every)");
+    runCommand->add_option("--every", run.frameOutput.every, "With --frames-out: every Nth frame")
+        ->check(CLI::Range(int64_t{1}, int64_t{1} << 40))
+        ->capture_default_str();
+    runCommand->add_option_function<std::vector<std::string>>(
+        "--screenshot",
+        [&run](const std::vector<std::string>& shots) {
+            for (const std::string& shot : shots) {
+                int64_t frame = 0;
+                std::filesystem::path file;
+                if (!parseScreenshot(shot, frame, file))
+                    throw CLI::ValidationError("--screenshot", "must be FRAME:FILE, not " + shot);
+                run.frameOutput.screenshots[frame] = file;
+            }
+        },
+        "Write the rendered screen of frame N to FILE (N:FILE, repeatable)");
+    runCommand->add_option_function<std::string>(
+        "--date",
+        [&run](const std::string& text) {
+            run.date = parseLocalDateTime(text);
+            if (!run.date)
+                throw CLI::ValidationError("--date", "must be a local date and time like 2021-03-07T14:05:09, not " + text);
+        },
+        "The local date and time at frame 0, e.g. 2021-03-07T14:05:09 (default: the real one)");
     runCommand->add_option("--input", run.input, "A timeline of input events (JSON)");
     runCommand->add_option("--dump", run.dump, "At exit, write the open scenes' objects to this file (JSON)");
+    runCommand->add_option("--gui-dump", run.guiDump, "At exit, write the GUI's draw list of the last frame to this file (JSON)");
+    runCommand->add_option("--audio", run.audio, "Write the session's sound to this WAV file (48 kHz stereo)");
     runCommand->add_option("--analytics-secret-file", run.analyticsSecretFile,
                            "A file holding the analytics secret (else $BOOKAR_ANALYTICS_SECRET)");
+    CLI::Option* cameraOption = runCommand->add_option(
+        "--camera", run.camera, "Recognise pages in a camera source: a video file, a folder of numbered images or a V4L2 device");
+    CLI::Option* fovOption =
+        runCommand->add_option("--camera-fov", run.cameraLens.fieldOfView, "The camera's horizontal field of view, degrees")
+            ->check(CLI::Range(1.0, 179.0))
+            ->capture_default_str()
+            ->needs(cameraOption);
+    std::optional<std::filesystem::path> cameraCalibration;
+    runCommand->add_option("--camera-calibration", cameraCalibration,
+                           "The camera's calibration (YAML, XML or JSON with camera_matrix, image_width, image_height)")
+        ->needs(cameraOption)
+        ->excludes(fovOption);
+
+    runCommand->add_flag("--no-gyroscope", run.noGyroscope, "The device has no gyroscope (tilt reads the accelerometer)");
+    runCommand->add_option("--seed", run.seed, "The seed of the engine's random numbers")->capture_default_str();
+    const auto permissionNames = CLI::IsMember({"camera", "storage"});
+    runCommand->add_option("--grant", run.grant, "Permissions the user grants when asked: camera,storage (the default)")
+        ->delimiter(',')
+        ->check(permissionNames);
+    runCommand->add_option("--deny", run.deny, "Permissions the user denies when asked: camera, storage or both")
+        ->delimiter(',')
+        ->check(permissionNames);
 
     std::filesystem::path settingsData;
     CLI::App* settingsCommand = app.add_subcommand("settings", "Read and edit the stored settings");
@@ -88,8 +170,8 @@ int run(int argc, char** argv) {
     // CLI11 would take an unknown first word for a stray argument.
     if (argc > 1 && argv[1][0] != '-') {
         const std::string word = argv[1];
-        if (word != "run" && word != "settings") {
-            std::cerr << "bookar: unknown subcommand \"" << word << "\"; the subcommands are run and settings"
+        if (word != "run" && word != "play" && word != "settings") {
+            std::cerr << "bookar: unknown subcommand \"" << word << "\"; the subcommands are run, play and settings"
                       << " (bookar --help tells the usage)\n";
             return 2;
         }
@@ -111,8 +193,16 @@ int run(int argc, char** argv) {
     if (*runCommand) {
         if (!dataOption->count()) run.data = defaultDataFolder(std::cerr);
         run.platform = platform == "android" ? Platform::Android : Platform::Desktop;
+        if (cameraCalibration) {
+            try {
+                run.cameraLens = CameraLens::fromCalibrationFile(*cameraCalibration);
+            } catch (const CalibrationError& e) {
+                std::cerr << "bookar: " << e.what() << '\n';
+                return 1;
+            }
+        }
         quitOnSignals();
-        return runApp(run, std::cout, std::cerr);
+        return play ? playApp(run, std::cout, std::cerr) : runApp(run, std::cout, std::cerr);
     }
     for (CLI::App* action : settingsWords) {
         if (!*action) continue;

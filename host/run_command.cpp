@@ -1,5 +1,6 @@
 #include "host/run_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -12,7 +13,15 @@
 #include "host/run_summary.h"
 #include "host/timeline.h"
 #include "platform/ar/ar_source.h"
+#include "platform/ar/camera_feed.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/sound_file_writer.h"
 #include "platform/core/engine.h"
+#include "platform/gui/gui.h"
+#include "platform/gui/gui_dump.h"
+#include "platform/render/render_system.h"
+#include "platform/services/device_sensors.h"
+#include "platform/services/runtime_permissions.h"
 
 namespace bookar {
 
@@ -63,7 +72,7 @@ private:
 
 }  // namespace
 
-int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
+int runApp(const RunOptions& options, std::ostream& out, std::ostream& err, RunFrontEnd* frontEnd) {
     Timeline timeline;
     if (options.input) {
         try {
@@ -73,12 +82,25 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
             return 1;
         }
     }
+    if (options.camera && timeline.reportsPages()) {
+        err << "bookar: --camera and an input file that reports tracked pages (\"images\", \"removed\") cannot be "
+               "used together: the camera's frames say which pages are seen (bookar --help tells the usage)\n";
+        return 2;
+    }
+    for (const std::string& name : options.grant) {
+        if (std::find(options.deny.begin(), options.deny.end(), name) != options.deny.end()) {
+            err << "bookar: --grant and --deny both name the permission " << name
+                << " (bookar --help tells the usage)\n";
+            return 2;
+        }
+    }
     // Checked before any frame runs, so that a long run does not fail at its end.
-    if (options.dump) {
-        const fs::path folder = options.dump->parent_path();
+    for (const auto& [file, what] : {std::pair{&options.dump, "the dump"}, {&options.guiDump, "the GUI dump"}}) {
+        if (!*file) continue;
+        const fs::path folder = (*file)->parent_path();
         std::error_code error;
         if (!folder.empty() && !fs::is_directory(folder, error)) {
-            err << "bookar: cannot write the dump to " << options.dump->string() << ": the folder "
+            err << "bookar: cannot write " << what << " to " << (*file)->string() << ": the folder "
                 << folder.string() << " does not exist\n";
             return 1;
         }
@@ -98,6 +120,7 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
     engineOptions.app.platform = options.platform;
     engineOptions.app.editor = options.editor;
     engineOptions.app.systemLanguage = options.language;
+    engineOptions.app.screen = options.screen;
     try {
         engineOptions.app.analyticsSecret = loadAnalyticsSecret(options.analyticsSecretFile);
     } catch (const SecretError& e) {
@@ -130,6 +153,15 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
         summary.deviceLine(line);
     };
     registerAppComponents(engine->registry);
+    engine->system<DeviceSensors>().hasGyroscope = !options.noGyroscope;
+    engine->system<RandomSource>().seed(options.seed);
+    for (const auto& [names, answer] : {std::pair{&options.grant, RuntimePermissions::Answer::Grant},
+                                        {&options.deny, RuntimePermissions::Answer::Deny}})
+        for (const std::string& name : *names) engine->system<RuntimePermissions>().setAnswer(permissionNamed(name), answer);
+    // A camera that cannot be opened is an error line; the app runs on and sees no page.
+    if (options.camera)
+        if (auto feed = openCameraFeed(*options.camera, options.cameraLens, engine->content, engine->log))
+            engine->system<ARSource>().setFeed(std::move(feed));
 
     if (!engine->scenes.exists(options.scene)) {
         // The folders searched, so that a moved program tells where it looked.
@@ -149,6 +181,31 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
 
+    // Only a run that writes frames draws them.
+    std::optional<FrameOutput> frameOutput;
+    if (options.frameOutput.any()) {
+        try {
+            frameOutput.emplace(options.frameOutput, *engine);
+        } catch (const std::runtime_error& e) {
+            err << "bookar: " << e.what() << '\n';
+            return 1;
+        }
+        engine->system<RenderSystem>().drawFramesWhere([&frameOutput](int64_t n) { return frameOutput->wants(n); });
+    }
+    if (frontEnd) engine->system<RenderSystem>().drawFramesWhere([](int64_t) { return true; });
+    if (options.date) engine->system<LocalTime>().fixAtFrameZero(*options.date);
+
+    // Only a run that keeps its sound mixes it.
+    std::optional<SoundFileWriter> sound;
+    if (options.audio) {
+        try {
+            sound.emplace(*options.audio);
+        } catch (const SoundFileError& e) {
+            err << "bookar: " << e.what() << '\n';
+            return 1;
+        }
+        engine->system<AudioMixer>().setOutput([&sound](std::span<const float> samples) { sound->write(samples); });
+    }
     // Without a frame time, frames follow real time at 60 a second. With
     // one they run unpaced, except while a web request is in flight: then a
     // frame lasts its frame time in real time too, so that time limits
@@ -159,22 +216,44 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
                                                : std::chrono::microseconds(16667);
     auto frameStart = RealClock::now();
     int64_t frame = 0;
-    engine->frameInput = [&] { timeline.apply(frame, *engine); };
+    engine->frameInput = [&] {
+        timeline.apply(frame, *engine);
+        if (frontEnd) frontEnd->frameInput(*engine);
+    };
     for (; !options.frames || frame < *options.frames; ++frame) {
         engine->frame();
+        if (frameOutput) {
+            if (std::string problem = frameOutput->afterFrame(frame); !problem.empty()) {
+                err << "bookar: " << problem << '\n';
+                return 1;
+            }
+        }
         summary.framePages(engine->system<ARSource>());
+        if (frontEnd) frontEnd->showFrame(*engine);
         if (quitSignalled()) engine->app.quit();
         if (engine->app.quitRequested) break;
         const auto frameEnd = frameStart + frameLength;
-        if (!options.frameTime)
+        // A front end paces the run itself.
+        const bool paced = !options.frameTime && !frontEnd;
+        if (paced)
             std::this_thread::sleep_until(frameEnd);
-        else if (engine->web.inFlight() > 0)
+        else if (options.frameTime && engine->web.inFlight() > 0)
             engine->web.progressUntil(frameEnd);
-        frameStart = options.frameTime ? RealClock::now() : frameEnd;
+        frameStart = paced ? frameEnd : RealClock::now();
     }
     if (engine->app.quitRequested) out << "info: app quit in frame " << frame << std::endl;
     const int64_t framesRun = engine->app.quitRequested ? frame + 1 : frame;
 
+    if (sound) {
+        engine->system<AudioMixer>().setOutput({});
+        try {
+            sound->close();
+        } catch (const SoundFileError& e) {
+            err << "bookar: " << e.what() << '\n';
+            return 1;
+        }
+        summary.soundWritten(*options.audio);
+    }
     if (options.dump) {
         std::ofstream file(*options.dump, std::ios::binary);
         file << dumpScenes(*engine).dump(2) << '\n';
@@ -183,6 +262,15 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err) {
             return 1;
         }
         summary.dumpWritten(*options.dump);
+    }
+    if (options.guiDump) {
+        std::ofstream file(*options.guiDump, std::ios::binary);
+        file << guiDrawListJson(engine->system<Gui>().lastFrame());
+        if (!file) {
+            err << "bookar: cannot write the GUI dump to " << options.guiDump->string() << '\n';
+            return 1;
+        }
+        summary.guiDumpWritten(*options.guiDump);
     }
     engine->shutdown();
     summary.write(out, framesRun, engine->time.time, engine->settings);

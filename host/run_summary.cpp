@@ -73,6 +73,7 @@ void RunSummary::deviceLine(std::string_view line) {
 }
 
 void RunSummary::framePages(const ARSource& tracking) {
+    if (!tracking.cameraAllowed()) return;
     for (const ImageReport& image : tracking.images())
         if (image.state == TrackingState::Tracking && std::find(pages_.begin(), pages_.end(), image.name) == pages_.end())
             pages_.push_back(image.name);
@@ -91,6 +92,8 @@ void RunSummary::write(std::ostream& out, int64_t frames, double gameTime, const
     }
     std::vector<std::string> files = gallery_;
     if (dump_) files.push_back(dump_->string());
+    if (guiDump_) files.push_back(guiDump_->string());
+    if (sound_) files.push_back(sound_->string());
 
     out << "summary: frames " << frames << ", game time " << seconds(gameTime) << " s\n"
         << "summary: scenes visited: " << joined(scenes_) << '\n'

@@ -26,6 +26,8 @@ public:
     // After each frame: pages the tracking sees fully from now on.
     void framePages(const ARSource& tracking);
     void dumpWritten(const std::filesystem::path& file) { dump_ = file; }
+    void guiDumpWritten(const std::filesystem::path& file) { guiDump_ = file; }
+    void soundWritten(const std::filesystem::path& file) { sound_ = file; }
 
     // `frames` run, `gameTime` seconds; the totals still stored are read
     // from the settings as the run leaves them.
@@ -36,6 +38,8 @@ private:
     std::vector<std::string> scenes_, pages_, sent_, gallery_;
     std::string lastInfo_;  // the upload logs its answer just before its SENDING line
     std::optional<std::filesystem::path> dump_;
+    std::optional<std::filesystem::path> guiDump_;
+    std::optional<std::filesystem::path> sound_;
     int64_t errors_ = 0;
 };
 

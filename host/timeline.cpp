@@ -11,6 +11,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_file.h"
+#include "platform/gui/gui.h"
+#include "platform/services/device_sensors.h"
 #include "platform/ui/button.h"
 #include "platform/ui/value_control.h"
 
@@ -77,7 +79,18 @@ Apply keyEvent(const Json& event) {
     if (!event.contains("down") || !event["down"].is_boolean())
         throw TimelineError("a key event needs \"down\": true or false");
     bool down = event["down"].get<bool>();
-    return [key = *key, down](Engine& engine) { engine.input.setKey(key, down); };
+    // A key going down is also a key event of the GUI (or of the on-screen keyboard).
+    return [key = *key, down](Engine& engine) {
+        engine.input.setKey(key, down);
+        if (down) engine.system<Gui>().pressKey(key);
+    };
+}
+
+// Typed text: into the on-screen keyboard while one is shown, else to the GUI.
+Apply textEvent(const Json& event) {
+    allowOnly(event, {"frame", "text"});
+    if (!event["text"].is_string()) throw TimelineError("\"text\" must be a text");
+    return [text = event["text"].get<std::string>()](Engine& engine) { engine.system<Gui>().typeText(text); };
 }
 
 Apply touchesEvent(const Json& event) {
@@ -202,6 +215,49 @@ Apply removedEvent(const Json& event) {
     };
 }
 
+// How the device is held from this frame on: [x, y, z] in device axes, in
+// units of standard gravity, read by the gyroscope and the accelerometer alike.
+Apply tiltEvent(const Json& event) {
+    allowOnly(event, {"frame", "tilt"});
+    auto t = numbers(event["tilt"], 3, "\"tilt\" must be [x, y, z] in units of standard gravity");
+    const Vec3 tilt{t[0], t[1], t[2]};
+    return [tilt](Engine& engine) { engine.system<DeviceSensors>().setTilt(tilt); };
+}
+
+Apply orientationEvent(const Json& event) {
+    allowOnly(event, {"frame", "orientation"});
+    const Json& named = event["orientation"];
+    std::optional<DeviceOrientation> orientation =
+        named.is_string() ? deviceOrientationNamed(named.get<std::string>()) : std::nullopt;
+    if (!orientation)
+        throw TimelineError(
+            "\"orientation\" must be portrait, portraitUpsideDown, landscapeLeft, landscapeRight, faceUp or faceDown");
+    return [orientation = *orientation](Engine& engine) { engine.system<DeviceSensors>().orientation = orientation; };
+}
+
+// The light estimate of the camera frames from this frame on; a value left
+// out is one the device could not estimate.
+Apply lightEvent(const Json& event) {
+    allowOnly(event, {"frame", "light"});
+    const Json& light = event["light"];
+    if (!light.is_object())
+        throw TimelineError("\"light\" must be {\"brightness\", \"colorTemperature\", \"colorCorrection\"}, each optional");
+    allowOnly(light, {"brightness", "colorTemperature", "colorCorrection"});
+    ARLightEstimationData estimate;
+    if (light.contains("brightness"))
+        estimate.averageBrightness = number<float>(light["brightness"], "\"brightness\" must be a number");
+    if (light.contains("colorTemperature"))
+        estimate.averageColorTemperature =
+            number<float>(light["colorTemperature"], "\"colorTemperature\" must be a number of kelvin");
+    if (light.contains("colorCorrection")) {
+        const Json& given = light["colorCorrection"];
+        const std::string problem = "\"colorCorrection\" must be [r, g, b] or [r, g, b, a]";
+        auto c = numbers(given, given.is_array() && given.size() == 4 ? 4 : 3, problem);
+        estimate.colorCorrection = Color{c[0], c[1], c[2], given.size() == 4 ? c[3] : 1.0f};
+    }
+    return [estimate](Engine& engine) { engine.system<ARSource>().lightEstimate = estimate; };
+}
+
 // Each kind of event is told by the key it carries.
 struct EventKind {
     const char* key;
@@ -209,11 +265,15 @@ struct EventKind {
 };
 constexpr EventKind eventKinds[] = {
     {"key", keyEvent},
+    {"text", textEvent},
     {"touches", touchesEvent},
     {"press", pressEvent},
     {"value", valueEvent},
     {"images", imagesEvent},
     {"removed", removedEvent},
+    {"tilt", tiltEvent},
+    {"orientation", orientationEvent},
+    {"light", lightEvent},
 };
 
 }  // namespace
@@ -244,6 +304,7 @@ Timeline Timeline::load(const std::filesystem::path& file) {
                 throw TimelineError("the event has none of the keys " + known);
             }
             timeline.events_.push_back({event["frame"].get<int64_t>(), kind->parse(event)});
+            if (kind->parse == imagesEvent || kind->parse == removedEvent) timeline.reportsPages_ = true;
         } catch (const TimelineError& e) {
             throw TimelineError("input file " + file.string() + ": event " + std::to_string(i) + ": " + e.what());
         }

@@ -5,9 +5,16 @@
 #include "shell/ARMainLabelLanguage.h"
 #include "shell/AndroidWarning.h"
 #include "shell/AnimationDelay.h"
+#include "shell/CameraPermission.h"
 #include "shell/NativeLoader_Cleaner.h"
 #include "shell/NoDestroy.h"
+#include "shell/PhotoPermission.h"
 #include "shell/SceneRelay.h"
+#include "shell/LoadingIndicator.h"
+#include "shell/MenuResolutionSwitchController.h"
+#include "shell/ResolutionSwitchController.h"
+#include "shell/ScreenCtrl.h"
+#include "shell/SingleGUIStyle.h"
 #include "shell/languageSelector.h"
 #include "shell/loadScene.h"
 #include "shell/velmoraloader.h"
@@ -27,6 +34,13 @@ void registerShellComponents(Registry& registry) {
     registry.add<languageSelector>();
     registry.add<websiteSelection>();
     registry.add<velmoraloader>();
+    registry.add<ResolutionSwitchController>();
+    registry.add<MenuResolutionSwitchController>();
+    registry.add<ScreenCtrl>();
+    registry.add<LoadingIndicator>();
+    registry.add<SingleGUIStyle>();
+    registry.add<CameraPermission>();
+    registry.add<PhotoPermission>();
 }
 
 }  // namespace bookar

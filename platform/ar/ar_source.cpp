@@ -4,18 +4,25 @@
 
 #include "platform/ar/ar_camera_manager.h"
 #include "platform/ar/tracked_image_manager.h"
+#include "platform/core/log.h"
 #include "platform/services/app.h"
+#include "platform/services/runtime_permissions.h"
 
 namespace bookar {
 
-void ARSource::report(ImageReport image) {
+void ARSource::report(ImageReport image) { report(image.name, image.state, image.position, image.rotation); }
+
+void ARSource::report(std::string_view name, TrackingState state, Vec3 position, Quat rotation) {
+    // Updated in place, so that a page reported every frame costs no allocation.
     for (ImageReport& known : images_) {
-        if (known.name == image.name) {
-            known = std::move(image);
+        if (known.name == name) {
+            known.state = state;
+            known.position = position;
+            known.rotation = rotation;
             return;
         }
     }
-    images_.push_back(std::move(image));
+    images_.push_back({std::string(name), state, position, rotation});
 }
 
 void ARSource::remove(std::string_view name) {
@@ -37,11 +44,23 @@ void ARSource::updateAll(std::vector<Ref<M>>& managers) {
         if (M* manager = managers[i].get()) manager->update(*this);
 }
 
+bool ARSource::cameraAllowed() const { return !permissions_ || permissions_->allows(permission::camera); }
+
 void ARSource::run(Phase) {
-    if (!app_.editor) update();
+    if (app_.editor) return;
+    if (!cameraAllowed()) {
+        // Said once, when something first looks for pages.
+        const bool looking = !imageManagers_.empty() || !cameraManagers_.empty();
+        if (looking && !saidNoCamera_ && log_)
+            log_->info("AR: the camera permission is denied, so the camera shows nothing and no page is tracked");
+        saidNoCamera_ = saidNoCamera_ || looking;
+        return;
+    }
+    update();
 }
 
 void ARSource::update() {
+    if (feed_) feed_->deliver(*this);
     updating_ = true;
     updateAll(imageManagers_);
     updateAll(cameraManagers_);

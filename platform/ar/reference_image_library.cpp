@@ -1,6 +1,7 @@
 #include "platform/ar/reference_image_library.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -26,9 +27,21 @@ ReferenceImageLibrary ReferenceImageLibrary::load(const std::filesystem::path& f
         if (!image.is_object() || !image.contains("name") || !image["name"].is_string() ||
             image["name"].get<std::string>().empty())
             throw fail("every image needs a \"name\"");
-        std::string name = image["name"].get<std::string>();
-        if (result.contains(name)) throw fail("the name \"" + name + "\" is given twice");
-        result.names.push_back(std::move(name));
+        ReferenceImage page;
+        page.name = image["name"].get<std::string>();
+        if (result.contains(page.name)) throw fail("the name \"" + page.name + "\" is given twice");
+        if (image.contains("picture")) {
+            if (!image["picture"].is_string() || image["picture"].get<std::string>().empty())
+                throw fail("the picture of \"" + page.name + "\" must be a resource path");
+            page.picture = image["picture"].get<std::string>();
+            const auto width = image.value("width", nlohmann::json());
+            if (!width.is_number() || !std::isfinite(width.get<double>()) || width.get<double>() <= 0 ||
+                width.get<double>() > 100)
+                throw fail("\"" + page.name + "\" needs its printed \"width\" in metres (above 0, at most 100)");
+            page.physicalWidth = width.get<float>();
+        }
+        result.names.push_back(page.name);
+        result.images.push_back(std::move(page));
     }
     return result;
 }

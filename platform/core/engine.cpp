@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/registration.h"
+#include "platform/services/desktop_mail.h"
 #include "platform/services/desktop_services.h"
 
 namespace bookar {
@@ -22,6 +23,7 @@ Engine::Engine(EngineOptions options)
     if (!services_.dialogs) services_.dialogs = std::make_unique<DesktopDialogs>(deviceRecord);
     if (!services_.browser) services_.browser = std::make_unique<DesktopBrowser>(deviceRecord);
     if (!services_.gallery) services_.gallery = std::make_unique<DesktopGallery>(deviceRecord, dataFolder_);
+    if (!services_.mail) services_.mail = std::make_unique<DesktopMail>(deviceRecord, dataFolder_);
     registerPlatformComponents(registry);
     addPlatformSystems(*this);
 }
@@ -97,7 +99,7 @@ void Engine::frame() {
     }
 
     web.update();
-    input.beginFrame();
+    input.beginFrame(time.frameDuration);
     runPhase(Phase::Tracking);
     world.runFrame();
     routines.resumeFramePass();

@@ -59,6 +59,7 @@ public:
     Dialogs& dialogs() { return *services_.dialogs; }
     Browser& browser() { return *services_.browser; }
     Gallery& gallery() { return *services_.gallery; }
+    Mail& mail() { return *services_.mail; }
 
     // Runs one whole frame.
     void frame();

@@ -6,8 +6,11 @@ namespace bookar {
 
 void Light::describe(TypeBuilder<Light>& type) {
     type.name("Light")
+        .field("type", &Light::type)
+        .field("range", &Light::range)
         .field("intensity", &Light::intensity)
         .field("color", &Light::color)
+        .field("colorTemperature", &Light::colorTemperature)
         .field("cullingMask", &Light::cullingMask);
 }
 

@@ -5,7 +5,9 @@
 namespace bookar {
 
 void Material::describe(RecordBuilder<Material>& record) {
-    record.field("name", &Material::name).field("color", &Material::color).field("mainTexture", &Material::mainTexture);
+    record.field("name", &Material::name).field("color", &Material::color).field("mainTexture", &Material::mainTexture)
+        .field("lit", &Material::lit)
+        .field("transparent", &Material::transparent);
 }
 
 void FieldCodec<MaterialPtr>::read(MaterialPtr& out, const Json& value, FieldContext& context) {

@@ -15,6 +15,8 @@ struct Material {
     std::string name;
     Color color{1, 1, 1, 1};
     TexturePtr mainTexture;
+    bool lit = true;           // shaded by the lights, else shown in its own colours
+    bool transparent = false;  // blended by its alpha (colour × texture × vertex colour), drawn after the opaque
     static void describe(RecordBuilder<Material>& record);
 };
 

@@ -7,7 +7,7 @@
 namespace bookar {
 
 void Renderer::describe(TypeBuilder<Renderer>& type) {
-    type.name("Renderer").field("material", &Renderer::sharedMaterial);
+    type.name("Renderer").field("mesh", &Renderer::mesh).field("material", &Renderer::sharedMaterial);
 }
 
 Material& Renderer::material() {

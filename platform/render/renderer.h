@@ -6,6 +6,7 @@
 // renderer a copy of its own, so a change to it shows on this renderer only.
 #include "platform/core/component.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 
 namespace bookar {
 
@@ -15,6 +16,7 @@ class Renderer : public Component {
 public:
     static void describe(TypeBuilder<Renderer>& type);
 
+    MeshPtr mesh;  // what is drawn; without one, the object's mesh filter's, if any
     MaterialPtr sharedMaterial;
 
     // This renderer's own copy of the shared material, made on first use and

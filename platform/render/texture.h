@@ -25,6 +25,8 @@ struct Texture {
     std::string path;  // the resource path it was loaded by
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // width × height × 4 bytes, top row first
+    // A render texture (render_texture.h): its pixels live on the GPU only.
+    bool renderTarget = false;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

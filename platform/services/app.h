@@ -13,6 +13,14 @@ constexpr int NeverSleep = -1;
 constexpr int SystemSetting = -2;
 }
 
+// The device's screen: its size in pixels and its density in dots per inch.
+// Screen points (touches, camera rays) are pixels from its bottom left.
+struct Screen {
+    int width = 1280;
+    int height = 720;
+    float dpi = 160;
+};
+
 struct App {
     Platform platform = Platform::Desktop;
     bool editor = false;                    // development mode
@@ -20,6 +28,7 @@ struct App {
     bool quitRequested = false;
     int sleepTimeout = SleepTimeout::SystemSetting;
     std::string deviceModel = "Desktop";  // the model the platform reports
+    Screen screen;
     // The secret that signs analytics requests; empty when none is configured.
     // It is never logged, shown, stored in the settings or sent by itself.
     std::string analyticsSecret;

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/services/device_record.h"
 #include "platform/services/image.h"
+#include "platform/services/runtime_permissions.h"
 
 namespace bookar {
 
@@ -72,7 +73,9 @@ bool plainName(std::string_view name) {
 }  // namespace
 
 void DesktopDialogs::alert(std::string_view title, std::string_view message, std::string_view button) {
-    record_.record("alert " + quote(title) + " " + quote(message) + " " + quote(button));
+    std::string line = "alert " + quote(title) + " " + quote(message) + " " + quote(button);
+    if (alertTheme_) line += " theme " + std::to_string(*alertTheme_);
+    record_.record(std::move(line));
 }
 
 void DesktopDialogs::showProgress(std::string_view title, std::string_view message) {
@@ -92,7 +95,9 @@ void DesktopBrowser::openUrl(std::string_view url) { record_.record("browser " +
 bool DesktopGallery::save(std::string_view album, const Image& image) {
     std::string line = "gallery " + quote(album) + " " + quote(image.name);
     std::string problem;
-    if (!plainName(album))
+    if (permissions && !permissions->allows(permission::storage))
+        problem = "the storage permission is denied";
+    else if (!plainName(album))
         problem = "the album name is not a plain name";
     else if (!plainName(image.name))
         problem = "the image name is not a plain name";

@@ -2,6 +2,7 @@
 // The platform services on the desktop: what a phone would show is written to
 // the device record; what a desktop can do for real (saving a picture) is done.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,10 +13,13 @@
 namespace bookar {
 
 class DeviceRecord;
+class RuntimePermissions;
 
 class DesktopDialogs : public Dialogs {
 public:
     explicit DesktopDialogs(DeviceRecord& record) : record_(record) {}
+    // Once set, each alert's line ends with "theme N".
+    void setAlertTheme(int theme) override { alertTheme_ = theme; }
     void alert(std::string_view title, std::string_view message, std::string_view button) override;
     void showProgress(std::string_view title, std::string_view message) override;
     void hideProgress() override;
@@ -23,6 +27,7 @@ public:
 
 private:
     DeviceRecord& record_;
+    std::optional<int> alertTheme_;
     bool progressShown_ = false;
 };
 
@@ -38,13 +43,16 @@ private:
 
 // The gallery is a folder: an album is a subfolder and an image the PNG file
 // NAME.png in it. A failed save is recorded with its reason; a symbolic
-// link in place of the album folder or the picture fails the save.
+// link in place of the album folder or the picture fails the save, and so
+// does a save while the storage permission is not allowed.
 class DesktopGallery : public Gallery {
 public:
     DesktopGallery(DeviceRecord& record, std::filesystem::path galleryFolder)
         : folder(std::move(galleryFolder)), record_(record) {}
     bool save(std::string_view album, const Image& image) override;
     std::filesystem::path folder;
+    // Asked before each save; none: saves are allowed.
+    const RuntimePermissions* permissions = nullptr;
 
 private:
     // What went wrong, or "".

@@ -36,20 +36,27 @@ public:
     bool getKeyUp(Key key) const { return !held_[index(key)] && heldBefore_[index(key)]; }
     const std::vector<Touch>& touches() const { return current_; }
     int touchCount() const { return static_cast<int>(current_.size()); }
+    // A named axis from the keyboard, -1 ... 1: "Vertical" (up or W against
+    // down or S) and "Horizontal" (right or D against left or A). It moves
+    // towards the held direction at 3 units per second and back to 0 at 3
+    // when neither or both are held, and jumps to 0 when the held direction
+    // turns against its value. Any other name reads 0.
+    float getAxis(std::string_view name) const;
 
     // Fed by the host or a test; takes effect at the next input phase.
     void setKey(Key key, bool down) { fedKeys_[index(key)] = down; }
     // The touches of the next frame only.
     void setTouches(std::vector<Touch> touches) { fedTouches_ = std::move(touches); }
 
-    // The input phase of a frame.
-    void beginFrame();
+    // The input phase of a frame that lasts `seconds` (the axes move by it).
+    void beginFrame(float seconds = 0);
 
 private:
     static size_t index(Key key) { return static_cast<size_t>(key); }
     static constexpr size_t keyCount = static_cast<size_t>(Key::Count);
     std::array<bool, keyCount> fedKeys_{}, held_{}, heldBefore_{};
     std::vector<Touch> fedTouches_, current_;
+    float vertical_ = 0, horizontal_ = 0;
 };
 
 }  // namespace bookar

@@ -7,6 +7,7 @@
 #include "platform/services/browser.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/gallery.h"
+#include "platform/services/mail.h"
 
 namespace bookar {
 
@@ -14,6 +15,7 @@ struct Services {
     std::unique_ptr<Dialogs> dialogs;
     std::unique_ptr<Browser> browser;
     std::unique_ptr<Gallery> gallery;
+    std::unique_ptr<Mail> mail;
 };
 
 }  // namespace bookar

@@ -6,7 +6,9 @@
 #include <set>
 #include <tuple>
 
+#include "platform/core/content.h"
 #include "platform/services/image.h"
+#include "platform/ui/shared_resource.h"
 
 namespace bookar {
 
@@ -52,6 +54,12 @@ Atlas Atlas::load(const std::filesystem::path& file) {
         if (!data.contains("pictures") || !data["pictures"].is_array())
             throw AtlasError("\"pictures\" must be an array");
         atlas.texture = file.parent_path() / data["texture"].get<std::string>();
+        if (data.contains("pixelSize")) {
+            const Json& size = data["pixelSize"];
+            if (!size.is_number() || !(size.get<double>() > 0) || size.get<double>() > 1e6)
+                throw AtlasError("\"pixelSize\" must be a number above 0");
+            atlas.pixelSize = size.get<float>();
+        }
         try {
             std::tie(atlas.textureWidth, atlas.textureHeight) = pngSize(atlas.texture);
         } catch (const ImageError& e) {
@@ -78,6 +86,34 @@ const AtlasPicture* Atlas::picture(std::string_view pictureName) const {
     for (const AtlasPicture& p : pictures)
         if (p.name == pictureName) return &p;
     return nullptr;
+}
+
+const Atlas& Atlas::drawn() const {
+    const Atlas* atlas = this;
+    while (atlas->replacement_) atlas = atlas->replacement_.get();
+    return *atlas;
+}
+
+bool Atlas::setReplacement(std::shared_ptr<const Atlas> replacement) const {
+    for (const Atlas* link = replacement.get(); link; link = link->replacement_.get())
+        if (link == this) return false;
+    replacement_ = std::move(replacement);
+    return true;
+}
+
+std::shared_ptr<const Atlas> sharedAtlas(const std::filesystem::path& file) {
+    return sharedResource<Atlas>(file, [](const std::filesystem::path& f) { return Atlas::load(f); });
+}
+
+std::shared_ptr<const Atlas> findAtlas(const ContentIndex& content, std::string_view path) {
+    std::optional<std::filesystem::path> file = content.resource(std::string(path) + ".json");
+    if (!file) file = content.resource(path);
+    if (!file) return nullptr;
+    try {
+        return sharedAtlas(*file);
+    } catch (const AtlasError&) {
+        return nullptr;
+    }
 }
 
 }  // namespace bookar

@@ -6,6 +6,6 @@
 
 namespace bookar {
 
-void Label::describe(TypeBuilder<Label>& type) { type.name("Label").field("text", &Label::text); }
+void Label::describe(TypeBuilder<Label>& type) { type.name("Label").field("text", &Label::text).field("font", &Label::font); }
 
 }  // namespace bookar

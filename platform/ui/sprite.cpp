@@ -8,18 +8,18 @@ void Sprite::describe(TypeBuilder<Sprite>& type) {
     type.name("Sprite").field("atlas", &Sprite::atlas).field("spriteName", &Sprite::spriteName).field("size", &Sprite::size);
 }
 
-const AtlasPicture* Sprite::picture() const { return atlas ? atlas->picture(spriteName) : nullptr; }
+const AtlasPicture* Sprite::picture() const { return atlas ? atlas->drawn().picture(spriteName) : nullptr; }
 
 void Sprite::makePixelPerfect() {
     if (const AtlasPicture* shown = picture()) {
-        size = shown->size();
+        size = atlas->drawn().widgetSize(*shown);
         return;
     }
     const std::string where = "sprite on \"" + gameObject().path() + "\"";
     if (!atlas)
         engine().log.error(where + " has no atlas");
     else
-        engine().log.error(where + ": the atlas " + atlas->name + " has no picture \"" + spriteName + "\"");
+        engine().log.error(where + ": the atlas " + atlas->drawn().name + " has no picture \"" + spriteName + "\"");
 }
 
 }  // namespace bookar

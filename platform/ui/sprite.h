@@ -17,9 +17,10 @@ public:
     std::string spriteName;  // the picture shown
     Vec2 size{100, 100};     // width and height in pixels
 
-    // The picture named by spriteName; nullptr when the atlas has none.
+    // The picture named by spriteName in the atlas drawn from (the atlas's
+    // replacement when it has one); nullptr when that atlas has none.
     const AtlasPicture* picture() const;
-    // Resizes the sprite to its picture's native size. A sprite without an
+    // Resizes the sprite to its picture's native size in widget units. A sprite without an
     // atlas or naming a picture its atlas lacks logs an error and keeps its size.
     void makePixelPerfect();
 };

@@ -35,16 +35,20 @@ TEST_F(BootChainTest, BootWalksTheChainToTheMenuInOrder) {
     ASSERT_TRUE(engine->scenes.load("boot"));
     ASSERT_TRUE(runUntilActive("menu", 300));
     frames(10);  // the menu is where the chain rests
-    // The upload finds no totals on a fresh install and hands over; the other
-    // links are placeholders that relay straight on. A link that gets its real
-    // work keeps its place here.
+    // The upload finds no totals on a fresh install and hands over; the
+    // permission links ask for the camera and the storage on a fresh install.
     EXPECT_EQ(loadedScenes(engine->log), (std::vector<std::string>{"boot", "CountryLoader", "DataUpload",
                                                                     "CameraPermission", "PhotoPermission", "menu"}));
     EXPECT_EQ(engine->settings.getString("CountryCode"), "GB");
     EXPECT_EQ(engine->settings.getString("CountryName"), "United Kingdom");
     EXPECT_TRUE(engine->log.errors().empty());
     // The country screen's progress dialog, which the menu hides.
-    EXPECT_EQ(engine->deviceRecord.lines, (std::vector<std::string>{R"(progress "" "")", "progress hidden"}));
+    EXPECT_EQ(engine->deviceRecord.lines,
+              (std::vector<std::string>{R"(progress "" "")", R"(permission request "android.permission.CAMERA")",
+                                        R"(permission request "android.permission.WRITE_EXTERNAL_STORAGE")",
+                                        "progress hidden"}));
+    EXPECT_EQ(engine->settings.getInt("CameraPermission"), 1);
+    EXPECT_EQ(engine->settings.getInt("StoragePermission"), 1);
     engine.reset();  // closes its connections, so the service can stop at once
 }
 

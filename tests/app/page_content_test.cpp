@@ -103,7 +103,8 @@ TEST_F(PageRunTest, TheARSceneOpensTheSceneOfTheTrackedPage) {
     const std::string expected = "info: scene loaded: ARScene\n"
                                  "device: progress \"\" \"\"\n"
                                  "info: scene loaded: Earth\n"
-                                 "device: progress hidden\n";
+                                 "device: progress hidden\n"   // the page scene loader
+                                 "device: progress hidden\n";  // and the share screen, at start
     // The AR warning of a first start comes between; the order of these is what counts.
     std::string seen;
     std::istringstream lines(output);

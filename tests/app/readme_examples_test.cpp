@@ -36,9 +36,12 @@ std::vector<std::string> indentedBlocks(std::istream& markdown) {
     return blocks;
 }
 
+// An example that opens a window (`bookar play`) needs a display; the play
+// window's own test runs it under a virtual one.
 bool isRunnableExample(const std::string& block) {
     static const std::regex placeholder(R"(\[--|\b(DIR|KEY|FILE|NAME|VALUE|TYPE|PROG|URL|N|S)\b|\|)");
-    return (block.starts_with("build/bookar ") || block.starts_with("echo ")) && !std::regex_search(block, placeholder);
+    return (block.starts_with("build/bookar ") || block.starts_with("echo ")) &&
+           !std::regex_search(block, placeholder) && block.find("build/bookar play") == std::string::npos;
 }
 
 TEST(ReadmeExamples, EveryExampleCommandRunsAsWritten) {

@@ -78,6 +78,10 @@ TEST_F(RunCommandTest, BadUsageExitsTwoWithOneLineAndTouchesNothing) {
         {"run", "--frames", "3", "--data"},
         {"run", "--data", untouched.string(), "--language", "Chinese"},
         {"run", "--data", untouched.string(), "--language", "english"},
+        {"run", "--data", untouched.string(), "--screen", "1280"},
+        {"run", "--data", untouched.string(), "--screen", "0x720"},
+        {"run", "--data", untouched.string(), "--screen", "1280x-720"},
+        {"run", "--data", untouched.string(), "--dpi", "0"},
         {"walk", "--data", untouched.string()},
     };
     for (const auto& usage : usages) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/ar/ar_source.h"
+#include "platform/gui/gui.h"
 
 #include "support/engine_fixture.h"
 
@@ -73,6 +74,27 @@ TEST_F(TimelineTest, KeysStayHeldUntilReleasedAndTouchesLastOneFrame) {
                                              {false, true, {}},
                                              {false, false, {}},
                                              {false, false, {}}}));
+}
+
+TEST_F(TimelineTest, TextAndKeysGoToTheShownKeyboardElseToTheGui) {
+    Timeline timeline = Timeline::load(file(R"([
+        {"frame": 1, "text": "fr"},
+        {"frame": 2, "key": "backspace", "down": true},
+        {"frame": 3, "key": "backspace", "down": false},
+        {"frame": 3, "text": "é"},
+        {"frame": 4, "key": "return", "down": true},
+        {"frame": 5, "key": "return", "down": false},
+        {"frame": 5, "text": "x"}])"));
+    std::unique_ptr<Engine> engine = makeEngine(data.path, {});
+    Gui& gui = engine->system<Gui>();
+    std::shared_ptr<OnScreenKeyboard> keyboard = gui.openKeyboard("", KeyboardType::Default, false, false);
+    std::vector<std::string> typed;
+    for (int64_t frame = 0; frame < 6; ++frame) {
+        timeline.apply(frame, *engine);
+        typed.push_back(keyboard->text + (keyboard->done ? " done" : ""));
+        engine->frame();
+    }
+    EXPECT_EQ(typed, (std::vector<std::string>{"", "fr", "f", "fé", "fé done", "fé done"}));
 }
 
 TEST_F(TimelineTest, WithinAFrameTheFileOrderDecidesAlsoInALongFile) {
@@ -152,7 +174,8 @@ const BadTimeline badTimelines[] = {
      "event 2: unknown key \"volume\""},
     {"key without down", R"([{"frame": 0, "key": "a"}])", "event 0: a key event needs \"down\": true or false"},
     {"unknown event kind", R"([{"frame": 0, "key": "a", "down": true}, {"frame": 3, "mouse": [1, 2]}])",
-     "event 1: the event has none of the keys key, touches, press, value, images, removed"},
+     "event 1: the event has none of the keys key, text, touches, press, value, images, removed, tilt, orientation, light"},
+    {"text not a text", R"([{"frame": 0, "text": 5}])", "event 0: \"text\" must be a text"},
     {"touch without phase", R"([{"frame": 0, "touches": [{"id": 1, "position": [0, 0]}]}])",
      "event 0: a touch needs \"phase\": began, moved, stationary, ended or canceled"},
     {"page state by another name", R"([{"frame": 0, "images": [{"name": "Earth", "state": "Tracking"}]}])",
