@@ -10,17 +10,13 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/generator.sh"
 
 generator_for "$root/build-asan"
-# Line tables (-g1) are all the sanitizers' reports need, and full debug
-# information costs a fifth of the build.
-cmake -S "$root" -B "$root/build-asan" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-    -DBOOKAR_SANITIZE=ON -DBOOKAR_BENCH=OFF -DBOOKAR_WERROR=ON >/dev/null
+cmake -S "$root" -B "$root/build-asan" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DBOOKAR_SANITIZE=ON \
+    -DBOOKAR_BENCH=OFF -DBOOKAR_WERROR=ON >/dev/null
 cmake --build "$root/build-asan" -j "$(nproc)"
 (cd "$root/build-asan" && ctest --output-on-failure -j "$(nproc)")
 
 generator_for "$root/build-clang"
-# A check that everything compiles and links with clang: nothing runs it, so
-# it carries no debug information.
 cmake -S "$root" -B "$root/build-clang" "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DBOOKAR_TESTS=OFF -DBOOKAR_WERROR=ON >/dev/null
+    -DBOOKAR_TESTS=OFF -DBOOKAR_WERROR=ON >/dev/null
 cmake --build "$root/build-clang" -j "$(nproc)"
 echo "test: the programs and benchmarks also build with clang"
