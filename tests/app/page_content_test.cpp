@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/dumped_run.h"
 #include "support/run_output.h"
 #include "ar/ar_rig.h"
 #include "host/run_command.h"
@@ -62,37 +63,19 @@ TEST(PageContent, EveryPageOfTheLibraryHasAResettingSceneWhoseTrackerFollowsThat
     EXPECT_EQ(uploaded, library.names);
 }
 
-class PageRunTest : public ::testing::Test {
+class PageRunTest : public ::testing::Test, protected DumpedRun {
 protected:
     // `bookar run` over the built-in content with this timeline, unpaced;
     // the output without its summary.
     int run(const std::string& scene, const std::string& timeline, int frames, bool editor = false) {
-        scratch.write("input.json", timeline);
         RunOptions options;
-        options.data = data.path;
-        options.scene = scene;
-        options.frames = frames;
-        options.frameTime = 0.02;
         options.editor = editor;
-        options.input = scratch.path / "input.json";
-        options.dump = scratch.path / "dump.json";
-        std::ostringstream out, err;
-        int code = runApp(options, out, err);
-        output = runLines(out.str());
-        EXPECT_EQ(err.str(), "");
-        std::ifstream dumped(scratch.path / "dump.json");
-        dump = Json::parse(dumped);
+        const int code = DumpedRun::run(scene, timeline, frames, options);
+        output = runLines(output);
+        EXPECT_EQ(errors, "");
         return code;
     }
-    const Json& object(const std::string& path) {
-        for (const Json& o : dump)
-            if (o["path"] == path) return o;
-        throw std::runtime_error("no object " + path + " in the dump");
-    }
     static Vec3 position(const Json& o) { return {o["position"][0], o["position"][1], o["position"][2]}; }
-    TempFolder data, scratch;
-    std::string output;
-    Json dump;
 };
 
 TEST_F(PageRunTest, TheARSceneOpensTheSceneOfTheTrackedPage) {

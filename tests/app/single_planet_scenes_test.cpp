@@ -8,48 +8,21 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "host/run_command.h"
-#include "support/temp_folder.h"
+#include "support/dumped_run.h"
 
 namespace bookar::test_support {
 namespace {
 
 using Json = nlohmann::json;
 
-class SinglePlanetSceneTest : public ::testing::Test {
+class SinglePlanetSceneTest : public ::testing::Test, protected DumpedRun {
 protected:
-    void run(const std::string& scene, Json timeline, int frames) {
-        scratch.write("input.json", timeline.dump());
-        RunOptions options;
-        options.data = data.path;
-        options.scene = scene;
-        options.frames = frames;
-        options.frameTime = 0.02;
-        options.input = scratch.path / "input.json";
-        options.dump = scratch.path / "dump.json";
-        std::ostringstream out, err;
-        ASSERT_EQ(runApp(options, out, err), 0) << err.str();
-        output = out.str();
-        std::ifstream dumped(scratch.path / "dump.json");
-        dump = Json::parse(dumped);
-    }
-    const Json& object(const std::string& path) {
-        for (const Json& o : dump)
-            if (o["path"] == path) return o;
-        throw std::runtime_error("no object " + path + " in the dump");
-    }
-    const Json& fields(const std::string& path, const std::string& type) {
-        const Json& o = object(path);
-        for (size_t i = 0; i < o["components"].size(); ++i)
-            if (o["components"][i] == type) return o["fields"][i];
-        throw std::runtime_error("no " + type + " on " + path + " in the dump");
+    void run(const std::string& scene, const Json& timeline, int frames) {
+        ASSERT_EQ(DumpedRun::run(scene, timeline.dump(), frames), 0) << errors;
     }
     static Json page(const char* name, int frame) {
         return {{"frame", frame}, {"images", {{{"name", name}, {"state", "tracking"}, {"position", {0, 0, 0.4}}}}}};
     }
-    TempFolder data, scratch;
-    std::string output;
-    Json dump;
 };
 
 Json spread(int first) {

@@ -6,48 +6,21 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "host/run_command.h"
-#include "support/temp_folder.h"
+#include "support/dumped_run.h"
 
 namespace bookar::test_support {
 namespace {
 
 using Json = nlohmann::json;
 
-class TouchContentTest : public ::testing::Test {
+class TouchContentTest : public ::testing::Test, protected DumpedRun {
 protected:
+    // With `fixture`, also the content folder of the touch tests.
     void run(const std::string& scene, const Json& timeline, int frames, bool fixture = false) {
-        scratch.write("input.json", timeline.dump());
         RunOptions options;
-        options.data = data.path;
-        options.scene = scene;
-        options.frames = frames;
-        options.frameTime = 0.02;
-        options.input = scratch.path / "input.json";
-        options.dump = scratch.path / "dump.json";
         if (fixture) options.content.push_back(std::filesystem::path(BOOKAR_SOURCE_DIR) / "tests/touch/content");
-        std::ostringstream out, err;
-        ASSERT_EQ(runApp(options, out, err), 0) << err.str();
-        output = out.str();
-        std::ifstream dumped(scratch.path / "dump.json");
-        dump = Json::parse(dumped);
+        ASSERT_EQ(DumpedRun::run(scene, timeline.dump(), frames, options), 0) << errors;
     }
-    // The fields of the object's component of that type.
-    const Json& fields(const std::string& path, const std::string& type) {
-        for (const Json& o : dump)
-            if (o["path"] == path)
-                for (size_t i = 0; i < o["components"].size(); ++i)
-                    if (o["components"][i] == type) return o["fields"][i];
-        throw std::runtime_error("no " + type + " on " + path + " in the dump");
-    }
-    const Json& object(const std::string& path) {
-        for (const Json& o : dump)
-            if (o["path"] == path) return o;
-        throw std::runtime_error("no object " + path + " in the dump");
-    }
-    TempFolder data, scratch;
-    std::string output;
-    Json dump;
 };
 
 // One touch event per frame, from `first` on.
