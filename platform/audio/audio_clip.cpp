@@ -51,17 +51,7 @@ AudioClipPtr loadAudioClip(const ContentIndex& content, std::string_view path) {
 }
 
 void FieldCodec<AudioClipPtr>::read(AudioClipPtr& out, const Json& value, FieldContext& context) {
-    if (value.is_null()) {
-        out = nullptr;
-        return;
-    }
-    if (!value.is_string()) throw FieldError("expected the resource path of an audio clip");
-    std::string path = value.get<std::string>();
-    try {
-        out = readAudioClip(context.resource(path), path);
-    } catch (const AudioClipError& e) {
-        throw FieldError(e.what());
-    }
+    fields_detail::readLoaded<AudioClipError>(out, value, context, "the resource path of an audio clip", readAudioClip);
 }
 
 void FieldCodec<AudioClipPtr>::write(const AudioClipPtr& value, Json& out) {

@@ -40,13 +40,15 @@ void read(std::string& out, const Json& value) {
 }
 
 void read(ResourcePath& out, const Json& value, FieldContext& context) {
-    if (value.is_null()) {
-        out = {};
-        return;
-    }
-    if (!value.is_string()) throw FieldError("expected a resource path");
-    out.path = value.get<std::string>();
-    out.file = context.resource(out.path);
+    out = optionalResource(value, context, "a resource path");
+}
+
+ResourcePath optionalResource(const Json& value, FieldContext& context, const char* expected) {
+    if (value.is_null()) return {};
+    if (!value.is_string()) throw FieldError(std::string("expected ") + expected);
+    ResourcePath resource{value.get<std::string>(), {}};
+    resource.file = context.resource(resource.path);
+    return resource;
 }
 
 size_t numbers(float* out, size_t count, size_t minimum, const Json& value) {

@@ -108,6 +108,23 @@ size_t enumIndex(const Json& value, const std::string_view* names, size_t count)
 void forEachMember(const Json& value, const std::function<void(const std::string&, const Json&)>& read);
 // The file of a resource path value; `expected` names what it must be.
 std::filesystem::path resourceFile(const Json& value, FieldContext& context, const char* expected);
+// A resource path value found in the content folders, or an empty one for
+// null; `expected` names what it must be.
+ResourcePath optionalResource(const Json& value, FieldContext& context, const char* expected);
+// Reads a field holding a resource loaded when the scene loads: null for
+// none, else its path, made by `load(file, path)`; a `LoadError` that `load`
+// throws becomes the field's error.
+template <class LoadError, class Pointer, class Load>
+void readLoaded(Pointer& out, const Json& value, FieldContext& context, const char* expected, Load load) {
+    const ResourcePath resource = optionalResource(value, context, expected);
+    out = nullptr;
+    if (resource.empty()) return;
+    try {
+        out = load(resource.file, resource.path);
+    } catch (const LoadError& e) {
+        throw FieldError(e.what());
+    }
+}
 GameObject* objectReference(const Json& value, FieldContext& context, std::string* componentName);
 Component* componentReference(const Json& value, FieldContext& context,
                               const std::function<bool(Component&)>& matches);

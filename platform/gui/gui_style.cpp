@@ -103,11 +103,6 @@ GuiStylePtr findGuiStyle(const ContentIndex& content, std::string_view path) {
 }
 
 void FieldCodec<GuiStylePtr>::read(GuiStylePtr& out, const Json& value, FieldContext& context) {
-    if (value.is_null()) {
-        out = nullptr;
-        return;
-    }
-    std::filesystem::path file = fields_detail::resourceFile(value, context, "the resource path of a GUI style");
     auto resource = [&](const std::string& path) -> std::optional<std::filesystem::path> {
         try {
             return context.resource(path);
@@ -115,11 +110,11 @@ void FieldCodec<GuiStylePtr>::read(GuiStylePtr& out, const Json& value, FieldCon
             return std::nullopt;
         }
     };
-    try {
-        out = std::make_shared<const GuiStyle>(GuiStyle::load(file, value.get<std::string>(), resource));
-    } catch (const GuiStyleError& e) {
-        throw FieldError(e.what());
-    }
+    fields_detail::readLoaded<GuiStyleError>(
+        out, value, context, "the resource path of a GUI style",
+        [&](const std::filesystem::path& file, const std::string& path) {
+            return std::make_shared<const GuiStyle>(GuiStyle::load(file, path, resource));
+        });
 }
 
 void FieldCodec<GuiStylePtr>::write(const GuiStylePtr& value, Json& out) {

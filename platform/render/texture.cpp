@@ -34,17 +34,7 @@ TexturePtr loadTexture(const ContentIndex& content, std::string_view path) {
 }
 
 void FieldCodec<TexturePtr>::read(TexturePtr& out, const Json& value, FieldContext& context) {
-    if (value.is_null()) {
-        out = nullptr;
-        return;
-    }
-    if (!value.is_string()) throw FieldError("expected the resource path of a texture");
-    std::string path = value.get<std::string>();
-    try {
-        out = readTexture(context.resource(path), path);
-    } catch (const TextureError& e) {
-        throw FieldError(e.what());
-    }
+    fields_detail::readLoaded<TextureError>(out, value, context, "the resource path of a texture", readTexture);
 }
 
 void FieldCodec<TexturePtr>::write(const TexturePtr& value, Json& out) {

@@ -68,16 +68,8 @@ FontPtr findFont(const ContentIndex& content, std::string_view path) {
 }
 
 void FieldCodec<FontPtr>::read(FontPtr& out, const Json& value, FieldContext& context) {
-    if (value.is_null()) {
-        out = nullptr;
-        return;
-    }
-    std::filesystem::path file = fields_detail::resourceFile(value, context, "the resource path of a font");
-    try {
-        out = sharedFont(file);
-    } catch (const FontError& e) {
-        throw FieldError(e.what());
-    }
+    fields_detail::readLoaded<FontError>(out, value, context, "the resource path of a font",
+                                         [](const std::filesystem::path& file, const std::string&) { return sharedFont(file); });
 }
 
 void FieldCodec<FontPtr>::write(const FontPtr& value, Json& out) {
