@@ -1,0 +1,135 @@
+// Uploads to the analytics collector on SQLite while the dashboard reads a
+// million stored requests: how long each upload waits (p50, p99, longest)
+// while a dashboard read runs, beside the read's own time. Every upload is a
+// distinct request, signed as the app signs it, and answered 200 only once
+// stored.
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analytics/session_request.h"
+#include "server/collector/collector.h"
+#include "server/collector/dashboard.h"
+#include "server/collector/session_store.h"
+#include "support/temp_folder.h"
+#include "support/wait_until.h"
+
+namespace bookar::test_support {
+namespace {
+
+constexpr const char* secret = "R3ad-B3nch";
+constexpr int storedRows = 1'000'000;
+constexpr int uploadClients = 4;
+
+using Clock = std::chrono::steady_clock;
+
+// A million requests over 40 pages, 8 countries and every day of 2026,
+// written beside the store straight into its file, in one transaction.
+void fillStore(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    const std::string sql =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(storedRows) +
+        ") INSERT INTO sessions (app_name, os, country, ip, marker, timer, timer_seconds, counter, device, date, "
+        "shared, hash) SELECT 'bookar', 'Android', 'Country' || (i % 8), '127.0.0.1', 'Page' || (i % 40), "
+        "'00:02:05', 125, 1 + i % 7, 'Desktop', strftime('%Y%m%d080000', '2026-01-01', '+' || (i % 365) || ' days'), "
+        "i % 2, 'stored' || i FROM n";
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+        throw std::runtime_error(std::string("cannot fill the store: ") + (error ? error : ""));
+    sqlite3_close(db);
+}
+
+// The collector and its dashboard on 127.0.0.1 over the filled store.
+class FilledCollector {
+public:
+    FilledCollector()
+        : store((folder.path / "sessions.sqlite3").string()),
+          collector(store, secret),
+          dashboard([this](const collector::TotalsQuery& query) { return store.totals(query); },
+                    collector::DashboardAccess(std::nullopt, true)) {
+        fillStore(folder.path / "sessions.sqlite3");
+        dashboard.serveOn(collector.http());
+        port = collector.bind("127.0.0.1", 0);
+        thread_ = std::jthread([this] { collector.run(); });
+        waitUntil([this] { return collector.isRunning(); }, "the collector to listen");
+    }
+    ~FilledCollector() { collector.stop(); }
+
+    TempFolder folder;
+    collector::SessionStore store;
+    collector::Collector collector;
+    collector::Dashboard dashboard;
+    int port = 0;
+
+private:
+    std::jthread thread_;
+};
+
+std::string uploadTarget(int32_t counter) {
+    const SessionValues values{"bookar", "Android", "Germany", "127.0.0.1", "Earth", 125.0f, counter, "Desktop",
+                               "20261223080000", 1};
+    return sessionAddress(std::string(collector::Collector::path) + "?", values, secret);
+}
+
+// Each iteration is one dashboard read of the totals per week over every row;
+// meanwhile 4 keep-alive clients upload one request after the other. Only
+// uploads sent while the read ran count.
+void BM_UploadsDuringDashboardRead(benchmark::State& state) {
+    FilledCollector server;
+    std::atomic<int32_t> nextCounter = 1;
+    std::atomic<bool> failed = false;
+    std::vector<double> waits;
+    std::mutex waitsMutex;
+    for (auto _ : state) {
+        std::atomic<bool> reading = true;
+        std::vector<std::jthread> uploaders;
+        for (int c = 0; c < uploadClients; ++c)
+            uploaders.emplace_back([&] {
+                httplib::Client client("127.0.0.1", server.port);
+                client.set_url_encode(false);
+                client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
+                std::vector<double> mine;
+                while (reading) {
+                    const Clock::time_point start = Clock::now();
+                    httplib::Result answer = client.Get(uploadTarget(nextCounter++));
+                    if (!answer || answer->status != 200) failed = true;
+                    mine.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+                }
+                std::lock_guard lock(waitsMutex);
+                waits.insert(waits.end(), mine.begin(), mine.end());
+            });
+        httplib::Client reader("127.0.0.1", server.port);
+        reader.set_read_timeout(std::chrono::seconds(60));
+        const Clock::time_point start = Clock::now();
+        httplib::Result answer = reader.Get("/api/totals?by=week");
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        reading = false;
+        uploaders.clear();
+        if (!answer || answer->status != 200) failed = true;
+        state.SetIterationTime(seconds);
+    }
+    if (failed) state.SkipWithError("a request was not answered 200");
+    if (waits.empty()) return;
+    std::sort(waits.begin(), waits.end());
+    auto percentile = [&](double p) { return waits[static_cast<size_t>(p * static_cast<double>(waits.size() - 1))] * 1e3; };
+    state.counters["uploads"] = static_cast<double>(waits.size());
+    state.counters["upload_p50_ms"] = percentile(0.5);
+    state.counters["upload_p99_ms"] = percentile(0.99);
+    state.counters["upload_max_ms"] = waits.back() * 1e3;
+}
+BENCHMARK(BM_UploadsDuringDashboardRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace bookar::test_support
+
+BENCHMARK_MAIN();
