@@ -22,6 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds writeTimeLimit{5};
+constexpr std::chrono::milliseconds lingerLimit{500};
 
 void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
     char text[INET6_ADDRSTRLEN] = "";
@@ -39,7 +40,8 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
 
 // One connection as the HTTP library reads and writes it. Reads wait no
 // longer than the current request's deadline, and every wait ends when the
-// server stops.
+// server stops. Once a request is past its deadline the library's own
+// answer to the cut request is held back: the client gets a 408 instead.
 class ConnectionStream final : public httplib::Stream {
 public:
     using httplib::Stream::write;
@@ -55,7 +57,31 @@ public:
     void beginRequest() { deadline_ = Clock::now() + BoundedServer::requestTimeLimit; }
     bool requestTimedOut() const { return timedOut_; }
 
-    bool is_readable() const override { return buffered() > 0 || await(POLLIN, deadline_) == Wait::ready; }
+    // The 408, then the connection closed without a reset: what the client
+    // still sends is read and dropped for a moment, so that the answer it
+    // has not read yet is not lost to a reset.
+    void answerTimedOut() {
+        const std::string body = "request timeout: the request did not arrive within " +
+                                 std::to_string(BoundedServer::requestTimeLimit.count()) + " seconds";
+        const std::string answer = "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Type: text/plain\r\n"
+                                   "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        for (size_t sent = 0; sent < answer.size();) {
+            const ssize_t written = sendSome(answer.data() + sent, answer.size() - sent);
+            if (written <= 0) return;
+            sent += static_cast<size_t>(written);
+        }
+        ::shutdown(socket_, SHUT_WR);
+        const Clock::time_point until = Clock::now() + lingerLimit;
+        while (await(POLLIN, until) == Wait::ready && recv(socket_, buffer_, sizeof buffer_, 0) > 0) {
+        }
+    }
+
+    bool is_readable() const override {
+        if (buffered() > 0) return true;
+        const Wait wait = await(POLLIN, deadline_);
+        if (wait == Wait::late) timedOut_ = true;
+        return wait == Wait::ready;
+    }
     bool is_writable() const override { return await(POLLOUT, Clock::now() + writeTimeLimit) == Wait::ready; }
 
     ssize_t read(char* into, size_t size) override {
@@ -74,13 +100,7 @@ public:
         return static_cast<ssize_t>(taken);
     }
 
-    ssize_t write(const char* from, size_t size) override {
-        if (!is_writable()) return -1;
-        ssize_t sent = 0;
-        do sent = send(socket_, from, size, MSG_NOSIGNAL);
-        while (sent < 0 && errno == EINTR);
-        return sent;
-    }
+    ssize_t write(const char* from, size_t size) override { return timedOut_ ? -1 : sendSome(from, size); }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
         sockaddr_storage address{};
@@ -99,13 +119,18 @@ private:
 
     size_t buffered() const { return end_ - begin_; }
 
+    ssize_t sendSome(const char* from, size_t size) {
+        if (!is_writable()) return -1;
+        ssize_t sent = 0;
+        do sent = send(socket_, from, size, MSG_NOSIGNAL);
+        while (sent < 0 && errno == EINTR);
+        return sent;
+    }
+
     Wait await(short events, Clock::time_point until) const {
         for (;;) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
-            if (left.count() <= 0) {
-                if (events == POLLIN) timedOut_ = true;
-                return Wait::late;
-            }
+            if (left.count() <= 0) return Wait::late;
             pollfd watched[2] = {{socket_, events, 0}, {stopSignal_, POLLIN, 0}};
             const int ready = poll(watched, 2, static_cast<int>(left.count()));
             if (ready < 0 && errno != EINTR) return Wait::stopped;
@@ -134,6 +159,14 @@ BoundedServer::BoundedServer() : stopSignal_(eventfd(0, EFD_CLOEXEC | EFD_NONBLO
     set_keep_alive_max_count(100);
     // Requests carry no body; one is read past, never held in memory.
     set_payload_max_length(8192);
+    // HTTP has a request that names its host twice refused outright: the
+    // checks of the host would each read one of them.
+    set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (request.get_header_value_count("Host") < 2) return HandlerResponse::Unhandled;
+        response.status = 400;
+        response.set_content("bad request: more than one Host header", "text/plain");
+        return HandlerResponse::Handled;
+    });
 }
 
 BoundedServer::~BoundedServer() {
@@ -158,7 +191,11 @@ bool BoundedServer::process_and_close_socket(socket_t connection) {
         bool closedByClient = false;
         served = process_request(stream, left == 1, closedByClient, nullptr);
         // A client past its time gets no second request on this connection.
-        if (closedByClient || stream.requestTimedOut()) break;
+        if (stream.requestTimedOut()) {
+            stream.answerTimedOut();
+            break;
+        }
+        if (closedByClient) break;
     }
     ::shutdown(connection, SHUT_RDWR);
     ::close(connection);

@@ -88,12 +88,21 @@ std::string loadDashboardToken(const std::filesystem::path& file) {
 }
 
 bool isLoopbackHost(std::string_view host) {
+    // Nothing may follow the address but ":PORT", the port digits only (or none).
+    auto withPort = [](std::string_view rest) {
+        return rest.empty() ||
+               (rest[0] == ':' && rest.size() <= 6 && std::all_of(rest.begin() + 1, rest.end(), [](char c) {
+                    return c >= '0' && c <= '9';
+                }));
+    };
     if (host.starts_with('[')) {
         const size_t close = host.find(']');
-        if (close == std::string_view::npos) return false;
+        if (close == std::string_view::npos || !withPort(host.substr(close + 1))) return false;
         host = host.substr(1, close - 1);
     } else if (std::count(host.begin(), host.end(), ':') == 1) {
-        host = host.substr(0, host.find(':'));
+        const size_t colon = host.find(':');
+        if (!withPort(host.substr(colon))) return false;
+        host = host.substr(0, colon);
     }
     if (equalsIgnoringCase(host, "localhost")) return true;
     const std::string address(host);

@@ -1,6 +1,7 @@
 #include "server/collector/postgres_session_database.h"
 
 #include <map>
+#include <memory>
 
 #include "server/collector/session_sql.h"
 
@@ -42,8 +43,8 @@ const char* groupKey(TotalsGrouping by) {
         case TotalsGrouping::marker: return "marker COLLATE \"C\"";
         case TotalsGrouping::country: return "country COLLATE \"C\"";
         case TotalsGrouping::day: return SESSION_DAY;
-        // Weeks begin on Mondays.
-        case TotalsGrouping::week: return "to_char(date_trunc('week', to_date(substr(date, 1, 8), 'YYYYMMDD')), 'YYYY-MM-DD')";
+        // SessionStore sums the days into weeks.
+        case TotalsGrouping::week: return SESSION_DAY;
     }
     return "marker";
 }
@@ -102,7 +103,14 @@ AddOutcome addOn(PostgresConnection& connection, const SessionRecord& r) {
 }  // namespace
 
 PostgresSessionDatabase::PostgresSessionDatabase(const std::string& address)
-    : pool_(address, connectionLimit, prepareConnection) {
+    : pool_(
+          connectionLimit,
+          [address] {
+              auto connection = std::make_unique<PostgresConnection>(address);
+              prepareConnection(*connection);
+              return connection;
+          },
+          [](const PostgresConnection& connection) { return connection.reusable(); }) {
     // On a connection of its own: the pool's prepare statements of the table.
     PostgresConnection setup(address);
     try {
@@ -119,7 +127,7 @@ template <typename Work>
 auto PostgresSessionDatabase::withConnection(const char* task, Work work) const {
     try {
         for (;;) {
-            PostgresPool::Lease lease = pool_.lend();
+            ConnectionPool<PostgresConnection>::Lease lease = pool_.lend();
             try {
                 return work(*lease);
             } catch (const DatabaseUnavailable&) {

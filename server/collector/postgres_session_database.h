@@ -5,7 +5,8 @@
 // durable) before add() returns.
 #include <string>
 
-#include "server/collector/postgres_pool.h"
+#include "server/collector/connection_pool.h"
+#include "server/collector/postgres_connection.h"
 #include "server/collector/session_database.h"
 
 namespace bookar::collector {
@@ -31,7 +32,7 @@ private:
     template <typename Work>
     auto withConnection(const char* task, Work work) const;
 
-    mutable PostgresPool pool_;
+    mutable ConnectionPool<PostgresConnection> pool_;
 };
 
 }  // namespace bookar::collector

@@ -49,7 +49,9 @@ public:
     virtual std::vector<SessionRecord> records() const = 0;
     // Summed per marker and country, sorted by both (bytewise).
     virtual std::vector<MarkerTotals> totals() const = 0;
-    // Summed over the rows the query lets through, one row per group, sorted by its key (bytewise).
+    // Summed over the rows the query lets through, one row per group, sorted
+    // by its key (bytewise). A grouping by week is answered per day: the
+    // store sums the days into weeks.
     virtual std::vector<GroupTotals> totals(const TotalsQuery& query) const = 0;
 };
 

@@ -22,36 +22,12 @@ int64_t digitsValue(std::string_view digits) {
     return value;
 }
 
-// Whether the bytes are UTF-8 as the app encodes its texts: no overlong
-// forms, no surrogates, nothing past U+10FFFF. A database server that keeps
-// its text as UTF-8 refuses any other bytes.
-bool utf8(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
-        const unsigned char lead = byte(i);
-        const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                              : lead >= 0xF0 && lead <= 0xF4                 ? 4
-                                                                             : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (size_t k = 1; k < length; ++k)
-            if ((byte(i + k) & 0xC0) != 0x80) return false;
-        if (length > 2) {
-            const unsigned char second = byte(i + 1);
-            if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
-                (lead == 0xF4 && second > 0x8F))
-                return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 const char* plainText(std::string_view text) {
     const bool control = std::any_of(text.begin(), text.end(), [](char c) {
         return static_cast<unsigned char>(c) < 32 || c == 127;
     });
     if (control) return "holds a control character";
-    return utf8(text) ? nullptr : "is not UTF-8 text";
+    return isUtf8(text) ? nullptr : "is not UTF-8 text";
 }
 
 const char* systemName(std::string_view text) { return text == "Android" ? nullptr : "is not Android"; }
@@ -107,6 +83,30 @@ const char* dateTimeText(std::string_view text) {
 }
 
 }  // namespace
+
+// Whether the bytes are UTF-8 as the app encodes its texts: no overlong
+// forms, no surrogates, nothing past U+10FFFF. A database server that keeps
+// its text as UTF-8 refuses any other bytes.
+bool isUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+        const unsigned char lead = byte(i);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                              : lead >= 0xF0 && lead <= 0xF4                 ? 4
+                                                                             : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((byte(i + k) & 0xC0) != 0x80) return false;
+        if (length > 2) {
+            const unsigned char second = byte(i + 1);
+            if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+                (lead == 0xF4 && second > 0x8F))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
 
 const std::array<SignedField, 10> signedFields = {{
     {"AppName", plainText},

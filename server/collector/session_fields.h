@@ -25,6 +25,9 @@ struct SignedField {
 // In the order their values are hashed.
 extern const std::array<SignedField, 10> signedFields;
 
+// Whether the bytes are UTF-8 as the app encodes its texts.
+bool isUtf8(std::string_view text);
+
 // The numbers in values whose shape was found right: a count as decimal
 // digits, a timer as hours:minutes:seconds.
 int64_t countValue(std::string_view digits);

@@ -33,7 +33,7 @@ public:
     // Summed per marker and country, sorted by both.
     std::vector<MarkerTotals> totals() const { return database_->totals(); }
     // Summed over the rows the query lets through, one row per group.
-    std::vector<GroupTotals> totals(const TotalsQuery& query) const { return database_->totals(query); }
+    std::vector<GroupTotals> totals(const TotalsQuery& query) const;
 
 private:
     std::unique_ptr<SessionDatabase> database_;

@@ -21,6 +21,9 @@ constexpr const char* setup = R"(
         hash TEXT NOT NULL);
     CREATE INDEX IF NOT EXISTS sessions_by_hash ON sessions (hash);)";
 
+// A reader cannot change the file, whatever it is asked.
+constexpr const char* readerSetup = "PRAGMA query_only = ON;";
+
 // What a total is, in `totals` and in the dashboard's queries alike.
 #define TOTALS_SUMS "COUNT(*), SUM(counter), SUM(timer_seconds), SUM(shared)"
 
@@ -29,8 +32,8 @@ const char* groupKey(TotalsGrouping by) {
         case TotalsGrouping::marker: return "marker";
         case TotalsGrouping::country: return "country";
         case TotalsGrouping::day: return SESSION_DAY;
-        // Forward to the Sunday that ends the week (the day itself on a Sunday), back to its Monday.
-        case TotalsGrouping::week: return "date(" SESSION_DAY ", 'weekday 0', '-6 days')";
+        // SessionStore sums the days into weeks.
+        case TotalsGrouping::week: return SESSION_DAY;
     }
     return "marker";
 }
@@ -60,6 +63,7 @@ SqliteSessionDatabase::SqliteSessionDatabase(const std::filesystem::path& file)
       rollback_(db_, "ROLLBACK"),
       findByHash_(db_, "SELECT " SESSION_COLUMNS " FROM sessions WHERE hash = ? LIMIT 1"),
       insert_(db_, "INSERT INTO sessions (" SESSION_COLUMNS ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      readers_(readerLimit, [file] { return std::make_unique<Database>(file, readerSetup); }),
       committer_([this] { commitWaiting(); }) {}
 
 SqliteSessionDatabase::~SqliteSessionDatabase() {
@@ -105,7 +109,6 @@ void SqliteSessionDatabase::commitWaiting() {
 }
 
 void SqliteSessionDatabase::commit(const std::vector<Waiting*>& batch) {
-    std::lock_guard lock(databaseMutex_);
     try {
         begin_.step();
         for (Waiting* waiting : batch) waiting->outcome = storeOne(waiting->record);
@@ -137,10 +140,10 @@ AddOutcome SqliteSessionDatabase::storeOne(const SessionRecord& r) {
 }
 
 std::vector<SessionRecord> SqliteSessionDatabase::records() const {
-    std::lock_guard lock(databaseMutex_);
     std::vector<SessionRecord> rows;
     try {
-        Statement select(db_, "SELECT " SESSION_COLUMNS " FROM sessions ORDER BY id");
+        const auto reader = readers_.lend();
+        Statement select(*reader, "SELECT " SESSION_COLUMNS " FROM sessions ORDER BY id");
         while (select.step()) rows.push_back(readRecord(select));
     } catch (const StoreError& e) {
         throw StoreError(std::string("cannot read the stored requests: ") + e.what());
@@ -149,10 +152,10 @@ std::vector<SessionRecord> SqliteSessionDatabase::records() const {
 }
 
 std::vector<MarkerTotals> SqliteSessionDatabase::totals() const {
-    std::lock_guard lock(databaseMutex_);
     std::vector<MarkerTotals> rows;
     try {
-        Statement select(db_,
+        const auto reader = readers_.lend();
+        Statement select(*reader,
                          "SELECT marker, country, " TOTALS_SUMS " "
                          "FROM sessions GROUP BY marker, country ORDER BY marker, country");
         while (select.step())
@@ -178,10 +181,10 @@ std::vector<GroupTotals> SqliteSessionDatabase::totals(const TotalsQuery& query)
     where(SESSION_DAY " <= ?", query.toDay);
     sql += " GROUP BY 1 ORDER BY 1";
 
-    std::lock_guard lock(databaseMutex_);
     std::vector<GroupTotals> rows;
     try {
-        Statement select(db_, sql.c_str());
+        const auto reader = readers_.lend();
+        Statement select(*reader, sql.c_str());
         for (size_t i = 0; i < values.size(); ++i) select.bind(static_cast<int>(i + 1), values[i]);
         while (select.step())
             rows.push_back({select.text(0), select.number(1), select.number(2), select.number(3), select.number(4)});

@@ -3,12 +3,16 @@
 // every commit). One thread of its own writes the requests that wait, all
 // in one transaction: while a commit is being flushed to disk the next
 // requests queue, and they share the next commit the moment it is done.
+// Reads go through connections of their own, each reading the rows as last
+// committed: under the write-ahead log a long dashboard read holds up no
+// commit, and a commit no read.
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "server/collector/connection_pool.h"
 #include "server/collector/session_database.h"
 #include "server/collector/sqlite_handles.h"
 
@@ -16,6 +20,9 @@ namespace bookar::collector {
 
 class SqliteSessionDatabase final : public SessionDatabase {
 public:
+    // Dashboard reads at once, each on a core of its own; more wait.
+    static constexpr size_t readerLimit = 4;
+
     // Opens or creates the file; throws StoreError naming it and the reason.
     explicit SqliteSessionDatabase(const std::filesystem::path& file);
     // Commits what is queued still, then closes the file.
@@ -33,10 +40,10 @@ private:
     void commit(const std::vector<Waiting*>& batch);
     AddOutcome storeOne(const SessionRecord& record);
 
-    // The connection and its statements, used by one thread at a time.
-    mutable std::mutex databaseMutex_;
+    // The connection that writes and its statements, used by the committer alone.
     Database db_;
     Statement begin_, commit_, rollback_, findByHash_, insert_;
+    mutable ConnectionPool<Database> readers_;
 
     // The records waiting for the next commit.
     std::mutex queueMutex_;

@@ -126,6 +126,41 @@ TEST_P(StoreTest, FiltersAndGroupsTheTotals) {
     for (const Case& c : cases) EXPECT_EQ(store().totals(c.query), c.rows) << c.name;
 }
 
+// Texts no stored request can hold, and days at the ends of the calendar:
+// the databases would compare, cut and count them each their own way.
+TEST_P(StoreTest, AnswersAtTheEdgesOfTextsAndDaysAlike) {
+    // Saturday 1 and Monday 3 January of the year 0000, Friday 31 December 9999.
+    for (const SessionRecord& r : {record("a", "Germany", "00000101080000", 1, 10, 0),
+                                   record("étoile", "Côte d'Ivoire", "00000103120000", 2, 20, 1),
+                                   record("a", "", "99991231235959", 3, 30, 0)})
+        ASSERT_EQ(store().add(r), AddOutcome::stored);
+    struct Case {
+        const char* name;
+        TotalsQuery query;
+        std::vector<GroupTotals> rows;
+    };
+    const Case cases[] = {
+        {"weeks from the Monday before the year 0000 to the last of 9999", {TotalsGrouping::week, {}, {}, {}, {}},
+         {{"-0001-12-27", 1, 1, 10, 0}, {"0000-01-03", 1, 2, 20, 1}, {"9999-12-27", 1, 3, 30, 0}}},
+        {"days of the years 0000 and 9999", {TotalsGrouping::day, {}, {}, {}, {}},
+         {{"0000-01-01", 1, 1, 10, 0}, {"0000-01-03", 1, 2, 20, 1}, {"9999-12-31", 1, 3, 30, 0}}},
+        {"a range in the year 0000", {TotalsGrouping::marker, {}, {}, "0000-01-01", "0000-01-02"},
+         {{"a", 1, 1, 10, 0}}},
+        {"a marker past a NUL byte is another", {TotalsGrouping::marker, std::string("a\0b", 3), {}, {}, {}}, {}},
+        {"a country with a NUL byte", {TotalsGrouping::marker, {}, std::string("Germany\0", 8), {}, {}}, {}},
+        {"a marker that is not UTF-8", {TotalsGrouping::marker, "\xff", {}, {}, {}}, {}},
+        {"a country cut inside a character", {TotalsGrouping::marker, {}, "C\xc3", {}, {}}, {}},
+        {"UTF-8 matched exactly", {TotalsGrouping::country, "étoile", {}, {}, {}}, {{"Côte d'Ivoire", 1, 2, 20, 1}}},
+    };
+    for (const Case& c : cases) {
+        try {
+            EXPECT_EQ(store().totals(c.query), c.rows) << c.name;
+        } catch (const collector::StoreError& e) {
+            ADD_FAILURE() << c.name << ": " << e.what();
+        }
+    }
+}
+
 // Two stores on one database stand for two collector processes: each
 // distinct request is stored once whichever receives it, also when both
 // receive it at the same moment.

@@ -8,6 +8,7 @@
 #include "server/collector/dashboard_access.h"
 #include "server/collector_fixture.h"
 #include "server/dashboard_fixture.h"
+#include "server/raw_connection.h"
 
 namespace bookar::test_support {
 namespace {
@@ -21,7 +22,9 @@ TEST(DashboardAccessRules, KnowsLoopbackHosts) {
                              "[::1]:8931"})
         EXPECT_TRUE(isLoopbackHost(host)) << host;
     for (const char* host : {"", "0.0.0.0", "10.0.0.1:8931", "::", "[::]:80", "[::1", "evil.example",
-                             "127.0.0.1.evil.example", "localhost.evil.example:80", "::ffff:10.0.0.1"})
+                             "127.0.0.1.evil.example", "localhost.evil.example:80", "::ffff:10.0.0.1",
+                             "[::1]evil.example", "[::1]:80evil.example", "[::1]:8931:80", "127.0.0.1:evil.example",
+                             "localhost:80 evil.example", "localhost:1234567"})
         EXPECT_FALSE(isLoopbackHost(host)) << host;
 }
 
@@ -172,6 +175,9 @@ TEST(DashboardWithoutToken, OpensOnlyToLoopbackHostsOfALoopbackBind) {
         {true, "[::1]:8931", 200},
         // A name of some web page's own that points at 127.0.0.1.
         {true, "rebound.example:8931", 401},
+        // Nothing but a port may follow a loopback address.
+        {true, "[::1]evil.example", 401},
+        {true, "127.0.0.1:8931evil.example", 401},
         {false, "127.0.0.1", 401},
     };
     for (const Case& c : cases) {
@@ -186,6 +192,25 @@ TEST(DashboardWithoutToken, OpensOnlyToLoopbackHostsOfALoopbackBind) {
         ASSERT_TRUE(signIn);
         EXPECT_EQ(signIn->status, c.status == 200 ? 303 : 401) << c.host;
     }
+}
+
+// HTTP leaves no choice: a request naming its host twice is a bad request,
+// whatever the names, on every path, the upload's too.
+TEST(DashboardWithoutToken, TwoHostHeadersAreABadRequest) {
+    DashboardServer server{std::nullopt};
+    RequestFields fields;
+    const std::string upload = requestAddress(collector::Collector::path + std::string("?"), fields, fields.hash());
+    const char* hostPairs[] = {"Host: 127.0.0.1\r\nHost: evil.example", "Host: evil.example\r\nHost: 127.0.0.1",
+                               "Host: 127.0.0.1\r\nhost: 127.0.0.1"};
+    for (const std::string path : {"/", "/api/totals?by=page", "/dashboard.js", upload.c_str()})
+        for (const char* hosts : hostPairs) {
+            RawConnection connection(server.port);
+            ASSERT_TRUE(connection.send("GET " + path + " HTTP/1.1\r\n" + hosts + "\r\nConnection: close\r\n\r\n"));
+            const std::string answer = connection.readToClose();
+            EXPECT_TRUE(answer.starts_with("HTTP/1.1 400 Bad Request\r\n")) << path << " " << hosts << ": " << answer;
+            EXPECT_TRUE(answer.ends_with("\r\n\r\nbad request: more than one Host header")) << answer;
+        }
+    EXPECT_TRUE(server.store.records().empty());
 }
 
 }  // namespace
