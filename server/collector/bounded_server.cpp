@@ -152,7 +152,7 @@ private:
 
 BoundedServer::BoundedServer() : stopSignal_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     if (stopSignal_ < 0) throw std::runtime_error("cannot make the server's stop signal");
-    new_task_queue = [] { return new ConnectionThreads(connectionLimit); };
+    new_task_queue = [] { return new ConnectionThreads(connectionLimit, idleTimeLimit); };
     set_tcp_nodelay(true);
     set_keep_alive_timeout(idleTimeLimit.count());
     // An upload of every marker goes over one connection.

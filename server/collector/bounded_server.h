@@ -4,6 +4,7 @@
 // arrive, its client has `requestTimeLimit` to send the whole of it, and a
 // connection idle between requests is closed after `idleTimeLimit`. Answers
 // go out at once (TCP_NODELAY), not after the client's delayed acknowledgement.
+// A thread left without a connection for `idleTimeLimit` ends.
 #include <httplib.h>
 
 #include <chrono>

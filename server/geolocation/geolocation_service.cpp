@@ -41,7 +41,9 @@ Service::Service(Table table) : table_(std::move(table)), http_(std::make_unique
         const Place* place = this->table_.find(request.remote_addr);
         response.status = place ? 200 : 404;
         response.set_content(answer(request.remote_addr, place), "application/json");
-        if (onAnswer) onAnswer(request.remote_addr, response.status);
+        if (!onAnswer) return;
+        std::lock_guard lock(answerMutex_);
+        onAnswer(request.remote_addr, response.status);
     });
 }
 

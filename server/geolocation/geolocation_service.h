@@ -9,6 +9,7 @@
 // It listens on 127.0.0.1 only, on a thread of its own.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -37,12 +38,14 @@ public:
     // "http://127.0.0.1:PORT", what the app's scene names as the host.
     std::string url() const;
 
-    // Called on the service's thread after each answer: the caller's
-    // address and the status sent.
+    // Called after each answer with the caller's address and the status
+    // sent, from the server's threads, one call at a time: so a line written
+    // per answer stays one line.
     std::function<void(const std::string& address, int status)> onAnswer;
 
 private:
     Table table_;
+    std::mutex answerMutex_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
     int port_ = 0;

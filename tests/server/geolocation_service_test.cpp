@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "country/geolocation_answer.h"
 #include "support/temp_folder.h"
 
@@ -35,6 +40,34 @@ TEST(GeolocationService, AnswersTheCallersAddressFromItsTable) {
     client.stop();
     service.stop();
     EXPECT_EQ(seen, std::vector<std::string>{"127.0.0.1 200"});
+}
+
+// The server answers on many threads; what follows an answer is called one
+// at a time, also for clients at once.
+TEST(GeolocationService, TellsOfOneAnswerAtATime) {
+    Table table;
+    table.fallback = Place{"GB", 51.5074, -0.1278};
+    Service service(table);
+    std::atomic<int> inside = 0, overlapping = 0, calls = 0;
+    service.onAnswer = [&](const std::string&, int) {
+        if (++inside > 1) ++overlapping;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        --inside;
+        ++calls;
+    };
+    const int port = service.start(0);
+    constexpr int clients = 16, each = 20;
+    {
+        std::vector<std::jthread> running;
+        for (int c = 0; c < clients; ++c)
+            running.emplace_back([&] {
+                httplib::Client client("127.0.0.1", port);
+                for (int i = 0; i < each; ++i) EXPECT_EQ(client.Get("/json.gp")->status, 200);
+            });
+    }
+    service.stop();
+    EXPECT_EQ(calls, clients * each);
+    EXPECT_EQ(overlapping, 0);
 }
 
 TEST(GeolocationService, AnAddressRowComesBeforeTheDefaultAndNoRowIsNotFound) {

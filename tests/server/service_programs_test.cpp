@@ -3,8 +3,13 @@
 // failure), the secret the collector needs, and its totals table.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <regex>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "server/collector/session_store.h"
 #include "server/service_process.h"
@@ -64,6 +69,36 @@ TEST(ServicePrograms, AnErrorIsOneLineWithTheProgramsNameAndItsExitCodeSaysWhich
         EXPECT_EQ(run.err.find("abc"), std::string::npos) << "the secret is never printed";
         EXPECT_EQ(run.out, "");
     }
+}
+
+// Clients at once, as the app's sessions on one machine: each answer is
+// written as a line of its own.
+TEST(GeolocationProgram, WritesOneWholeLinePerAnswer) {
+    ServiceProcess service("bookar-geolocation",
+                           {"--table", std::string(BOOKAR_SOURCE_DIR) + "/server/geolocation/places.json", "--port", "0"});
+    constexpr int clients = 24, each = 100;
+    {
+        std::vector<std::jthread> running;
+        for (int c = 0; c < clients; ++c)
+            running.emplace_back([&] {
+                httplib::Client client("127.0.0.1", service.port);
+                for (int i = 0; i < each; ++i) {
+                    auto answer = client.Get("/json.gp");
+                    EXPECT_TRUE(answer && answer->status == 200);
+                }
+            });
+    }
+    const Finished run = service.stop(SIGTERM);
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_TRUE(line.starts_with("listening on http://127.0.0.1:")) << line;
+    int answers = 0;
+    while (std::getline(lines, line)) {
+        ++answers;
+        EXPECT_EQ(line, "answered 127.0.0.1: 200");
+    }
+    EXPECT_EQ(answers, clients * each);
 }
 
 // The program's outputs with the streams joined.
