@@ -41,7 +41,9 @@ void fillStore(const std::filesystem::path& file) {
         ") INSERT INTO sessions (app_name, os, country, ip, marker, timer, timer_seconds, counter, device, date, "
         "shared, hash) SELECT 'bookar', 'Android', 'Country' || (i % 8), '127.0.0.1', 'Page' || (i % 40), "
         "'00:02:05', 125, 1 + i % 7, 'Desktop', strftime('%Y%m%d080000', '2026-01-01', '+' || (i % 365) || ' days'), "
-        "i % 2, 'stored' || i FROM n";
+        "i % 2, 'stored' || i FROM n; "
+        // Into the file itself, so that the first upload does not copy them there.
+        "PRAGMA wal_checkpoint(TRUNCATE);";
     char* error = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
         throw std::runtime_error(std::string("cannot fill the store: ") + (error ? error : ""));
