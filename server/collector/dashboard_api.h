@@ -2,6 +2,7 @@
 // The dashboard's totals API, GET /api/totals?by=GROUPING[&FILTER=VALUE...]:
 //   by       page, country, day or week (required)
 //   page     only this marker          country  only this country (empty: none found)
+//            (a text no stored request can hold, with a NUL byte or not UTF-8, matches none)
 //   from     the first day, yyyy-mm-dd to       the last day, both of the request's Date
 //   format   json (the default) or csv
 // JSON is {"by": "page", "rows": [{"key": "Earth", "requests": 2, "openings": 5,

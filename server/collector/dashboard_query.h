@@ -27,7 +27,8 @@ struct TotalsQuery {
 
 struct GroupTotals {
     // The marker, the country, the day yyyy-mm-dd, or the Monday yyyy-mm-dd
-    // that begins the week; the rows are sorted by it.
+    // that begins the week (-0001-12-27 for the first days of the year 0000);
+    // the rows are sorted by it.
     std::string key;
     int64_t requests = 0, openings = 0, seconds = 0, shares = 0;
 
