@@ -82,52 +82,83 @@ std::string uploadTarget(int32_t counter) {
     return sessionAddress(std::string(collector::Collector::path) + "?", values, secret);
 }
 
-// Each iteration is one dashboard read of the totals per week over every row;
-// meanwhile 4 keep-alive clients upload one request after the other. Only
-// uploads sent while the read ran count.
-void BM_UploadsDuringDashboardRead(benchmark::State& state) {
-    FilledCollector server;
-    std::atomic<int32_t> nextCounter = 1;
-    std::atomic<bool> failed = false;
-    std::vector<double> waits;
-    std::mutex waitsMutex;
-    for (auto _ : state) {
-        std::atomic<bool> reading = true;
-        std::vector<std::jthread> uploaders;
+// Clients that upload one request after the other on kept-alive
+// connections until stopped: how long each upload waited.
+class Uploaders {
+public:
+    Uploaders(int port, std::atomic<int32_t>& nextCounter) {
         for (int c = 0; c < uploadClients; ++c)
-            uploaders.emplace_back([&] {
-                httplib::Client client("127.0.0.1", server.port);
+            clients_.emplace_back([this, port, &nextCounter] {
+                httplib::Client client("127.0.0.1", port);
                 client.set_url_encode(false);
                 client.set_keep_alive(true);
                 client.set_tcp_nodelay(true);
                 std::vector<double> mine;
-                while (reading) {
+                while (!stopping_) {
                     const Clock::time_point start = Clock::now();
                     httplib::Result answer = client.Get(uploadTarget(nextCounter++));
                     if (!answer || answer->status != 200) failed = true;
                     mine.push_back(std::chrono::duration<double>(Clock::now() - start).count());
                 }
-                std::lock_guard lock(waitsMutex);
-                waits.insert(waits.end(), mine.begin(), mine.end());
+                std::lock_guard lock(mutex_);
+                waits_.insert(waits_.end(), mine.begin(), mine.end());
             });
+    }
+    // Stops them, each after its upload under way; the waits of all, in seconds.
+    std::vector<double> stop() {
+        stopping_ = true;
+        clients_.clear();
+        return waits_;
+    }
+
+    std::atomic<bool> failed = false;
+
+private:
+    std::atomic<bool> stopping_ = false;
+    std::mutex mutex_;
+    std::vector<double> waits_;
+    std::vector<std::jthread> clients_;
+};
+
+// Counters NAME_p50_ms, NAME_p99_ms and NAME_max_ms of the waits.
+void countWaits(benchmark::State& state, const std::string& name, std::vector<double> waits) {
+    if (waits.empty()) return;
+    std::sort(waits.begin(), waits.end());
+    auto percentile = [&](double p) { return waits[static_cast<size_t>(p * static_cast<double>(waits.size() - 1))] * 1e3; };
+    state.counters[name + "_p50_ms"] = percentile(0.5);
+    state.counters[name + "_p99_ms"] = percentile(0.99);
+    state.counters[name + "_max_ms"] = waits.back() * 1e3;
+}
+
+// Each iteration is one dashboard read of the totals per week over every
+// row, while 4 clients upload; only uploads sent while the read ran count
+// ("upload"). Beside them, the same uploads for a second with no read
+// ("alone"), for the disk's own share of the wait.
+void BM_UploadsDuringDashboardRead(benchmark::State& state) {
+    FilledCollector server;
+    std::atomic<int32_t> nextCounter = 1;
+    bool failed = false;
+    {
+        Uploaders alone(server.port, nextCounter);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        countWaits(state, "alone", alone.stop());
+        failed = alone.failed;
+    }
+    std::vector<double> waits;
+    for (auto _ : state) {
+        Uploaders uploaders(server.port, nextCounter);
         httplib::Client reader("127.0.0.1", server.port);
         reader.set_read_timeout(std::chrono::seconds(60));
         const Clock::time_point start = Clock::now();
         httplib::Result answer = reader.Get("/api/totals?by=week");
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        reading = false;
-        uploaders.clear();
-        if (!answer || answer->status != 200) failed = true;
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        const std::vector<double> mine = uploaders.stop();
+        waits.insert(waits.end(), mine.begin(), mine.end());
+        failed = failed || uploaders.failed || !answer || answer->status != 200;
     }
     if (failed) state.SkipWithError("a request was not answered 200");
-    if (waits.empty()) return;
-    std::sort(waits.begin(), waits.end());
-    auto percentile = [&](double p) { return waits[static_cast<size_t>(p * static_cast<double>(waits.size() - 1))] * 1e3; };
     state.counters["uploads"] = static_cast<double>(waits.size());
-    state.counters["upload_p50_ms"] = percentile(0.5);
-    state.counters["upload_p99_ms"] = percentile(0.99);
-    state.counters["upload_max_ms"] = waits.back() * 1e3;
+    countWaits(state, "upload", std::move(waits));
 }
 BENCHMARK(BM_UploadsDuringDashboardRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
