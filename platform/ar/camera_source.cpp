@@ -88,12 +88,19 @@ std::unique_ptr<CameraSource> openFolder(const fs::path& folder, std::string& pr
 std::unique_ptr<CameraSource> openCameraSource(const std::string& source, std::string& problem) {
     std::error_code error;
     const fs::path path(source);
-    if (fs::is_directory(path, error)) return openFolder(path, problem);
-    if (!fs::exists(path, error)) {
+    const fs::file_status status = fs::status(path, error);
+    if (fs::is_directory(status)) return openFolder(path, problem);
+    if (!fs::exists(status)) {
         problem = "it does not exist";
         return nullptr;
     }
-    const bool device = source.starts_with("/dev/video");
+    // A pipe or a socket would hold the open up until someone writes to it,
+    // perhaps for ever.
+    const bool device = fs::is_character_file(status);
+    if (!device && !fs::is_regular_file(status)) {
+        problem = "it is neither a video file, a folder of images nor a camera device";
+        return nullptr;
+    }
     cv::VideoCapture capture;
     try {
         capture.open(source, device ? cv::CAP_V4L2 : cv::CAP_FFMPEG);
