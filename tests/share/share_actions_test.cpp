@@ -69,7 +69,7 @@ TEST_F(ShareTest, AnEmailBeforeAnyCaptureIsWrittenWithoutTheAttachmentAndSaysSo)
     controller().OnEmail();
     const std::filesystem::path message = onlyMessage(data.path);
     EXPECT_TRUE(lineRecorded("email \"" + message.string() + "\" without its attachment: cannot read " +
-                             screenshot().string()));
+                             DeviceRecord::quote(screenshot().string())));
     EXPECT_EQ(attachment(message, "Screenshot.png"), std::nullopt);
     // A second message goes beside the first.
     controller().OnEmail();
