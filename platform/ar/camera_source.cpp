@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
+
+#include "platform/ar/picture_file.h"
 
 namespace bookar {
 
@@ -19,11 +20,8 @@ public:
     Read next(cv::Mat& frame, std::string& problem) override {
         if (next_ >= files_.size()) return Read::Ended;
         const fs::path& file = files_[next_++];
-        try {
-            frame = cv::imread(file.string(), cv::IMREAD_COLOR);
-        } catch (const cv::Exception&) {
-            frame.release();
-        }
+        std::string why;
+        frame = readPicture(file, why);
         if (!frame.empty()) return Read::Frame;
         problem = "frame " + std::to_string(next_ - 1) + " (" + file.string() + ") cannot be read; skipped";
         return Read::Skipped;

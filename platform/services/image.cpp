@@ -24,19 +24,14 @@ struct PngReader {
 
 // Deflate packs at most 1032 bytes into one, so a picture of `width` x
 // `height` needs at least this many bytes of file even at one bit a pixel.
-uintmax_t leastEncodedSize(uint64_t width, uint64_t height) { return height * ((width + 7) / 8) / 1032; }
+uintmax_t leastPngSize(uint64_t width, uint64_t height) { return height * ((width + 7) / 8) / 1032; }
 
 // Decodes the picture whose header `reader` has read from `encodedSize` bytes.
 DecodedPng finishRead(PngReader& reader, uintmax_t encodedSize) {
     const uint64_t width = reader.image.width, height = reader.image.height;
-    const std::string claimed = std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    if (width > maxImageSide || height > maxImageSide)
-        throw ImageError("it claims " + claimed + ", more than " + std::to_string(maxImageSide) + " on a side");
-    if (width * height > maxImagePixels)
-        throw ImageError("it claims " + claimed + ", more than " + std::to_string(maxImagePixels) + " in all");
-    if (encodedSize < leastEncodedSize(width, height))
-        throw ImageError("it claims " + claimed + ", more than its " + std::to_string(encodedSize) +
-                         " bytes can hold");
+    if (std::string problem = claimedSizeProblem(width, height, encodedSize, leastPngSize(width, height));
+        !problem.empty())
+        throw ImageError(problem);
     reader.image.format = PNG_FORMAT_RGBA;
     DecodedPng result;
     result.width = static_cast<int>(width);
@@ -48,6 +43,15 @@ DecodedPng finishRead(PngReader& reader, uintmax_t encodedSize) {
 }
 
 }  // namespace
+
+std::string claimedSizeProblem(uint64_t width, uint64_t height, uintmax_t encodedSize, uintmax_t leastBytes) {
+    const std::string claimed = "it claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width > maxImageSide || height > maxImageSide)
+        return claimed + ", more than " + std::to_string(maxImageSide) + " on a side";
+    if (width * height > maxImagePixels) return claimed + ", more than " + std::to_string(maxImagePixels) + " in all";
+    if (encodedSize < leastBytes) return claimed + ", more than its " + std::to_string(encodedSize) + " bytes can hold";
+    return "";
+}
 
 DecodedPng decodePng(const std::filesystem::path& file) {
     PngReader reader;

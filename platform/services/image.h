@@ -28,6 +28,12 @@ struct Image {
 constexpr uint32_t maxImageSide = 16384;
 constexpr uint64_t maxImagePixels = uint64_t{1} << 26;
 
+// Why a picture whose header claims `width` x `height` pixels is refused
+// before its pixels are allocated: more than the limits, or more than its
+// `encodedSize` bytes can hold when the format needs at least `leastBytes`
+// for that size. "" when it may be decoded.
+std::string claimedSizeProblem(uint64_t width, uint64_t height, uintmax_t encodedSize, uintmax_t leastBytes);
+
 // PNG data decoded to 8-bit RGBA rows, top row first. The size its header
 // claims is checked against the limits above, and against what the file's
 // bytes can hold, before the pixels are allocated. Both throw ImageError

@@ -12,33 +12,16 @@
 #include "platform/services/image.h"
 #include "platform/services/loaded_image.h"
 #include "platform/services/web_request.h"
+#include "support/claimed_size.h"
 #include "support/temp_folder.h"
 
 namespace bookar {
 namespace {
 
-uint32_t crc32(const uint8_t* data, size_t size) {
-    uint32_t crc = 0xffffffffu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void putBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
-}
-
-// A real PNG of 2 x 2 pixels whose header then claims `width` x `height`
-// (its checksum mended, so only the size is a lie).
+// A real PNG of 2 x 2 pixels whose header then claims `width` x `height`.
 std::string claimingPng(uint32_t width, uint32_t height) {
-    Image image{"claim", 2, 2, std::vector<uint8_t>(16, 200)};
-    std::vector<uint8_t> bytes = encodePng(image, "claim.png");
-    // Signature (8), IHDR length and type (8), then width and height.
-    putBigEndian(bytes, 16, width);
-    putBigEndian(bytes, 20, height);
-    putBigEndian(bytes, 29, crc32(bytes.data() + 12, 17));
+    const Image image{"claim", 2, 2, std::vector<uint8_t>(16, 200)};
+    const std::vector<uint8_t> bytes = test_support::pngClaiming(encodePng(image, "claim.png"), width, height);
     return {bytes.begin(), bytes.end()};
 }
 
