@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -187,9 +188,14 @@ private:
 class ModelFiles {
 public:
     ModelFiles(FieldContext& context, const std::string& modelPath) : context_(context) {
-        callbacks_.FileExists = [](const std::string& file, void* self) { return static_cast<ModelFiles*>(self)->found_.contains(file); };
-        callbacks_.ExpandFilePath = [](const std::string& joined, void* self) { return static_cast<ModelFiles*>(self)->find(joined); };
-        callbacks_.ReadWholeFile = [](std::vector<unsigned char>* out, std::string* error, const std::string& file, void* self) {
+        callbacks_.FileExists = [](const std::string& file, void* self) {
+            return static_cast<ModelFiles*>(self)->found_.contains(file);
+        };
+        callbacks_.ExpandFilePath = [](const std::string& joined, void* self) {
+            return static_cast<ModelFiles*>(self)->find(joined);
+        };
+        callbacks_.ReadWholeFile = [](std::vector<unsigned char>* out, std::string* error, const std::string& file,
+                                      void* self) {
             return static_cast<ModelFiles*>(self)->found_.contains(file) && readWhole(file, *out, *error);
         };
         callbacks_.WriteWholeFile = nullptr;
@@ -246,7 +252,9 @@ MeshPtr readGltfMesh(FieldContext& context, std::string path) {
     const std::string file = context.resource(path).string();
     std::vector<unsigned char> bytes;
     std::string error, warning;
-    if (!ModelFiles::readWhole(file, bytes, error))
+    if (ModelFiles::readWhole(file, bytes, error) && bytes.size() > std::numeric_limits<unsigned int>::max())
+        error = "it is larger than 4 GiB";
+    if (!error.empty())
         throw MeshError("model \"" + path + "\" is not a readable glTF file (" + error + ")");
     ModelFiles files(context, path);
     tinygltf::TinyGLTF loader;

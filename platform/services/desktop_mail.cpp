@@ -147,7 +147,8 @@ void DesktopMail::compose(std::string_view to, std::string_view subject, std::st
     std::string missing;
     const bool attached = !attachment.empty() && readFile(file, bytes, missing);
     fs::path written;
-    const std::string problem = writeNew(outbox_, messageBytes(to, subject, body, html, file, attached ? &bytes : nullptr, now_()), written);
+    const std::string message = messageBytes(to, subject, body, html, file, attached ? &bytes : nullptr, now_());
+    const std::string problem = writeNew(outbox_, message, written);
     std::string line = "email " + DeviceRecord::quote(written.string());
     if (!problem.empty())
         line += " failed: " + Log::oneLine(problem);

@@ -158,7 +158,8 @@ std::string fileUrl(const std::filesystem::path& file) {
     constexpr char hex[] = "0123456789ABCDEF";
     std::string url = "file://";
     for (const unsigned char c : absolute.string()) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
             url += static_cast<char>(c);
         } else {
             url += '%';
