@@ -3,23 +3,21 @@
 #include "platform/core/engine.h"
 
 #include <charconv>
-#include <ctime>
+#include <cstdio>
 
 #include "analytics/session_request.h"
 #include "common/md5_hex.h"
+#include "platform/services/local_time.h"
 #include "platform/services/web_request.h"
 
 namespace bookar {
 
 namespace {
 
-// Local time as yyyyMMddHHmmss.
-std::string localTimestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
+// The device's local time (which --date may fix) as yyyyMMddHHmmss.
+std::string timestamp(const LocalDateTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     return text;
 }
 
@@ -46,7 +44,7 @@ void DMController::onStart() {
     Settings& settings = engine().settings;
     ipNumber_ = settings.hasKey("IPADDRESS") ? settings.getString("IPADDRESS") : "UNKNOWN";
     userDeviceModel_ = engine().app.deviceModel;
-    date_ = localTimestamp();
+    date_ = timestamp(engine().system<LocalTime>().now());
     countryName_ = settings.getString("CountryName");
     startRoutine(StartData());
 }

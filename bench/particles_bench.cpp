@@ -2,10 +2,15 @@
 // end of its life, from 1,000 to 100,000 live particles. per_particle is the
 // time of one particle's update; the fitted complexity shows whether the
 // whole stays linear. With deaths, a tenth of the particles ends its life in
-// the timed update (the pool is refilled outside the timing).
+// the timed update (the pool is refilled outside the timing). Steady
+// emission runs a pool with a cap of 20 million at a few hundred live
+// particles: its storage and the heap allocations of a frame once the pool
+// has grown (there should be none).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+
+#include "bench/allocation_counter.h"
 
 #include "platform/particles/particle_pool.h"
 
@@ -61,6 +66,28 @@ void BM_ParticleUpdateWithDeaths(benchmark::State& state) {
     countParticles(state, count);
 }
 BENCHMARK(BM_ParticleUpdateWithDeaths)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+
+void BM_SteadyEmission(benchmark::State& state) {
+    ParticlePool pool(20'000'000);
+    // Six a frame, each living 60 frames: 360 live once steady.
+    auto frame = [&pool] {
+        pool.update(1.0f / 60.0f);
+        for (int i = 0; i < 6; ++i)
+            if (Particle* p = pool.spawn()) *p = {{0, 0, 0}, {0, 1, 0}, 1, 0, 1.0f - 1e-4f, {1, 1, 1, 1}};
+    };
+    for (int i = 0; i < 120; ++i) frame();
+    const uint64_t before = allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        frame();
+        benchmark::DoNotOptimize(pool.live().data());
+    }
+    const uint64_t counted = allocations.load(std::memory_order_relaxed) - before;
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(counted) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["storage_particles"] = static_cast<double>(pool.storage());
+    state.counters["live_particles"] = static_cast<double>(pool.liveCount());
+}
+BENCHMARK(BM_SteadyEmission);
 
 }  // namespace
 }  // namespace bookar::bench

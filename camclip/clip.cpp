@@ -8,6 +8,7 @@
 
 #include "camclip/page_art.h"
 #include "platform/ar/page_index.h"
+#include "platform/ar/picture_file.h"
 #include "platform/ar/reference_image_library.h"
 #include "platform/core/content.h"
 
@@ -155,7 +156,8 @@ std::vector<PagePicture> loadPagePictures(const ContentIndex& content) {
     for (const ReferenceImage& page : library.images) {
         if (page.picture.empty()) continue;
         const auto picture = content.resource(page.picture);
-        cv::Mat pixels = picture ? cv::imread(picture->string(), cv::IMREAD_COLOR) : cv::Mat();
+        std::string why;
+        cv::Mat pixels = picture ? readPicture(*picture, why) : cv::Mat();
         if (pixels.empty()) throw ClipError("the picture \"" + page.picture + "\" of \"" + page.name + "\" cannot be read");
         pictures.push_back({page.name, pixels, page.physicalWidth});
     }

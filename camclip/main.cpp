@@ -15,6 +15,7 @@
 #include "camclip/page_art.h"
 #include "camclip/quality.h"
 #include "camclip/reference_score.h"
+#include "platform/ar/picture_file.h"
 #include "platform/core/content.h"
 
 namespace {
@@ -40,7 +41,8 @@ int writePages(const fs::path& folder) {
 int score(const std::vector<std::string>& files) {
     int status = 0;
     for (const std::string& file : files) {
-        const cv::Mat picture = cv::imread(file, cv::IMREAD_COLOR);
+        std::string why;
+        const cv::Mat picture = readPicture(file, why);
         if (picture.empty()) {
             std::cerr << "bookar-camclip: " << file << " cannot be read as a picture\n";
             status = 1;

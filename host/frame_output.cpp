@@ -1,7 +1,10 @@
 #include "host/frame_output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -14,6 +17,31 @@
 namespace bookar {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Writes the bytes over `file`; with `refuseLink`, a symbolic link in its
+// place (planted in the frames folder, say) fails the write instead of being
+// written through. Returns what went wrong, or "".
+std::string writeFile(const fs::path& file, const std::vector<uint8_t>& bytes, bool refuseLink) {
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (refuseLink ? O_NOFOLLOW : 0), 0644);
+    if (fd < 0) {
+        const int reason = errno;
+        return "cannot write " + file.string() +
+               (reason == ELOOP ? std::string(": it is a symbolic link")
+                                : " (" + std::error_code(reason, std::system_category()).message() + ")");
+    }
+    std::string problem;
+    for (size_t done = 0; done < bytes.size() && problem.empty();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno != EINTR) problem = "cannot write " + file.string();
+        if (n > 0) done += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0 && problem.empty()) problem = "cannot write " + file.string();
+    return problem;
+}
+
+}  // namespace
 
 bool parseScreenshot(const std::string& text, int64_t& frame, fs::path& file) {
     const size_t colon = text.find(':');
@@ -50,20 +78,18 @@ bool FrameOutput::wants(int64_t frame) const {
 std::string FrameOutput::afterFrame(int64_t frame) {
     if (!wants(frame)) return "";
     const ScreenImage& screen = engine_.system<RenderSystem>().captureScreen();
-    std::vector<fs::path> files;
+    std::vector<std::pair<fs::path, bool>> files;  // each file, and whether a link there is refused
     if (options_.framesFolder && frame % options_.every == 0) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(frame));
-        files.push_back(*options_.framesFolder / name);
+        files.emplace_back(*options_.framesFolder / name, true);
     }
-    if (auto shot = options_.screenshots.find(frame); shot != options_.screenshots.end()) files.push_back(shot->second);
-    for (const fs::path& file : files) {
+    if (auto shot = options_.screenshots.find(frame); shot != options_.screenshots.end())
+        files.emplace_back(shot->second, false);
+    for (const auto& [file, refuseLink] : files) {
         try {
             const std::vector<uint8_t> png = encodeRgbPng(screen, file);
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-            out.close();
-            if (!out) return "cannot write " + file.string();
+            if (std::string problem = writeFile(file, png, refuseLink); !problem.empty()) return problem;
         } catch (const ImageError& e) {
             return e.what();
         }

@@ -5,6 +5,7 @@
 //   bookar --version
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,26 @@ bool parseScreenSize(const std::string& text, bookar::Screen& screen) {
     screen.width = width;
     screen.height = height;
     return true;
+}
+
+// A finite number from `min` to `max`; CLI::Range lets "nan" through, as
+// every comparison with it is false.
+CLI::Validator finiteRange(double min, double max) {
+    auto text = [](double value) {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    };
+    const std::string range = text(min) + " to " + text(max);
+    return CLI::Validator(
+        [min, max, range](std::string& given) {
+            char* end = nullptr;
+            const double value = std::strtod(given.c_str(), &end);
+            return end != given.c_str() && *end == 0 && value >= min && value <= max
+                       ? std::string()
+                       : "must be a number from " + range + ", not " + given;
+        },
+        "NUMBER in " + range);
 }
 
 int run(int argc, char** argv) {
@@ -91,7 +112,7 @@ int run(int argc, char** argv) {
             "WIDTHxHEIGHT"))
         ->capture_default_str();
     runCommand->add_option("--dpi", run.screen.dpi, "The screen's density in dots per inch")
-        ->check(CLI::Range(1.0f, 10000.0f))
+        ->check(finiteRange(1, 10000))
         ->capture_default_str();
     runCommand->add_option("--frames-out", run.frameOutput.framesFolder,
                            "Write the rendered screen as DIR/frame-000123.png (see --every)");
@@ -128,7 +149,7 @@ int run(int argc, char** argv) {
         "--camera", run.camera, "Recognise pages in a camera source: a video file, a folder of numbered images or a V4L2 device");
     CLI::Option* fovOption =
         runCommand->add_option("--camera-fov", run.cameraLens.fieldOfView, "The camera's horizontal field of view, degrees")
-            ->check(CLI::Range(1.0, 179.0))
+            ->check(finiteRange(1, 179))
             ->capture_default_str()
             ->needs(cameraOption);
     std::optional<std::filesystem::path> cameraCalibration;

@@ -112,14 +112,10 @@ Routine shareController::SaveDisk() {
     co_await endOfFrame();
 
     // The gallery names its pictures NAME.png, so the title's extension is
-    // the file's.
-    try {
-        Image picture = readPng(path);
-        picture.name = filename_.substr(0, filename_.size() - std::string_view(".png").size());
-        engine().gallery().save(screenshotAlbum, picture);
-    } catch (const ImageError& e) {
-        engine().log.error(std::string("share: the gallery cannot save the screenshot: ") + e.what());
-    }
+    // the file's. The path goes to the gallery as it is: a missing or broken
+    // screenshot is the gallery's failure to report.
+    engine().gallery().saveFile(screenshotAlbum, filename_.substr(0, filename_.size() - std::string_view(".png").size()),
+                                path);
     engine().dialogs().hideProgress();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/services/loaded_image.h"
+#include "platform/services/web_request.h"
 #include "platform/ui/tween_position.h"
 
 namespace bookar {
@@ -22,7 +23,9 @@ void snapShotLoader::receiveScreenShot() { startRoutine(OnScreenShot()); }
 
 Routine snapShotLoader::OnScreenShot() {
     co_await waitSeconds(0.5f);
-    auto request = engine().web.get("file://" + engine().dataFolder().string() + "/Screenshot.png");
+    // The folder's name may hold anything a file name can, which the address
+    // must encode.
+    auto request = engine().web.get(fileUrl(engine().dataFolder() / "Screenshot.png"));
     co_await waitForRequest(request);
     std::string error = request->error();
     TexturePtr picture;

@@ -1,8 +1,8 @@
 #include "platform/ar/camera_feed.h"
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "platform/ar/picture_file.h"
 #include "platform/core/content.h"
 #include "platform/core/log.h"
 
@@ -112,12 +112,8 @@ std::unique_ptr<PageIndex> indexLibrary(const ReferenceImageLibrary& library, co
     for (const ReferenceImage& page : library.images) {
         if (page.picture.empty()) continue;
         cv::Mat picture;
-        if (const auto file = content.resource(page.picture)) {
-            try {
-                picture = cv::imread(file->string(), cv::IMREAD_COLOR);
-            } catch (const cv::Exception&) {
-            }
-        }
+        std::string why;
+        if (const auto file = content.resource(page.picture)) picture = readPicture(*file, why);
         if (picture.empty()) {
             log.error("AR: the picture \"" + page.picture + "\" of the page \"" + page.name +
                       "\" cannot be read; the camera does not see that page");

@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
+
+#include "platform/ar/picture_file.h"
 
 namespace bookar {
 
@@ -19,11 +20,8 @@ public:
     Read next(cv::Mat& frame, std::string& problem) override {
         if (next_ >= files_.size()) return Read::Ended;
         const fs::path& file = files_[next_++];
-        try {
-            frame = cv::imread(file.string(), cv::IMREAD_COLOR);
-        } catch (const cv::Exception&) {
-            frame.release();
-        }
+        std::string why;
+        frame = readPicture(file, why);
         if (!frame.empty()) return Read::Frame;
         problem = "frame " + std::to_string(next_ - 1) + " (" + file.string() + ") cannot be read; skipped";
         return Read::Skipped;
@@ -88,12 +86,19 @@ std::unique_ptr<CameraSource> openFolder(const fs::path& folder, std::string& pr
 std::unique_ptr<CameraSource> openCameraSource(const std::string& source, std::string& problem) {
     std::error_code error;
     const fs::path path(source);
-    if (fs::is_directory(path, error)) return openFolder(path, problem);
-    if (!fs::exists(path, error)) {
+    const fs::file_status status = fs::status(path, error);
+    if (fs::is_directory(status)) return openFolder(path, problem);
+    if (!fs::exists(status)) {
         problem = "it does not exist";
         return nullptr;
     }
-    const bool device = source.starts_with("/dev/video");
+    // A pipe or a socket would hold the open up until someone writes to it,
+    // perhaps for ever.
+    const bool device = fs::is_character_file(status);
+    if (!device && !fs::is_regular_file(status)) {
+        problem = "it is neither a video file, a folder of images nor a camera device";
+        return nullptr;
+    }
     cv::VideoCapture capture;
     try {
         capture.open(source, device ? cv::CAP_V4L2 : cv::CAP_FFMPEG);

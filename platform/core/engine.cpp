@@ -6,6 +6,7 @@
 #include "platform/registration.h"
 #include "platform/services/desktop_mail.h"
 #include "platform/services/desktop_services.h"
+#include "platform/services/local_time.h"
 
 namespace bookar {
 
@@ -23,7 +24,8 @@ Engine::Engine(EngineOptions options)
     if (!services_.dialogs) services_.dialogs = std::make_unique<DesktopDialogs>(deviceRecord);
     if (!services_.browser) services_.browser = std::make_unique<DesktopBrowser>(deviceRecord);
     if (!services_.gallery) services_.gallery = std::make_unique<DesktopGallery>(deviceRecord, dataFolder_);
-    if (!services_.mail) services_.mail = std::make_unique<DesktopMail>(deviceRecord, dataFolder_);
+    if (!services_.mail) services_.mail =
+            std::make_unique<DesktopMail>(deviceRecord, dataFolder_, [this] { return system<LocalTime>().now(); });
     registerPlatformComponents(registry);
     addPlatformSystems(*this);
 }

@@ -1,6 +1,15 @@
 #include "platform/particles/particle_pool.h"
 
+#include <algorithm>
+
 namespace bookar {
+
+bool ParticlePool::grow() {
+    const size_t size = particles_.size();
+    if (size >= capacity_) return false;
+    particles_.resize(std::min(capacity_, std::max(firstStorage, 2 * size)));
+    return true;
+}
 
 void ParticlePool::update(float seconds) {
     Particle* particles = particles_.data();

@@ -1,8 +1,10 @@
 #pragma once
-// The live particles of one particle system, in storage made once: spawning
-// takes the next free place, a particle at the end of its life gives its
-// place to the last one, so an update walks the live ones only and never
-// allocates.
+// The live particles of one particle system: spawning takes the next free
+// place, a particle at the end of its life gives its place to the last one,
+// so an update walks the live ones only and never allocates. The storage
+// grows as the pool fills, doubling up to its capacity, so a large cap costs
+// memory only for the particles that live at once; once it holds the most
+// that live at a time, spawning allocates nothing either.
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -22,22 +24,33 @@ struct Particle {
 
 class ParticlePool {
 public:
-    explicit ParticlePool(size_t capacity = 0) { particles_.resize(capacity); }
+    explicit ParticlePool(size_t capacity = 0) : capacity_(capacity) {}
 
-    size_t capacity() const { return particles_.size(); }
+    // The most particles that live at once.
+    size_t capacity() const { return capacity_; }
+    // The places made so far.
+    size_t storage() const { return particles_.size(); }
     size_t liveCount() const { return live_; }
     // The live particles, in no particular order.
     std::span<const Particle> live() const { return {particles_.data(), live_}; }
 
     // A new particle's place, or null when the pool is full.
-    Particle* spawn() { return live_ < particles_.size() ? &particles_[live_++] : nullptr; }
+    Particle* spawn() {
+        if (live_ == particles_.size() && !grow()) return nullptr;
+        return &particles_[live_++];
+    }
     // Ages every live particle by `seconds`, moves the ones still alive and
     // removes the others.
     void update(float seconds);
     void clear() { live_ = 0; }
 
 private:
+    // Twice the places (at least `firstStorage`), at most the capacity;
+    // false when it is reached.
+    bool grow();
+    static constexpr size_t firstStorage = 64;
     std::vector<Particle> particles_;
+    size_t capacity_ = 0;
     size_t live_ = 0;
 };
 

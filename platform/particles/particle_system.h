@@ -3,7 +3,7 @@
 // a second from its object's position, each flying off in a random
 // direction at `startSpeed` for `startLifetime` seconds, `startSize` large
 // and `startColor` coloured. At most `maxParticles` live at once; their
-// storage is made when the object is created. Particles move in world space
+// storage grows with the number alive, up to that cap. Particles move in world space
 // in the frame's particle step (after animation), on the CPU.
 #include <cstdint>
 #include <span>

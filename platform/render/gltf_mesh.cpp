@@ -3,6 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -174,15 +179,94 @@ private:
     Mesh& out_;
     const std::string& path_;
 };
+
+// The files a model's URIs name, found as resources of the content folders
+// like every other file a scene names: a URI is taken relative to the
+// model's own resource folder, and one that leaves the resources (or names
+// a file the content folders lack) is not found, so nothing outside them is
+// ever opened. Data URIs never come here.
+class ModelFiles {
+public:
+    ModelFiles(FieldContext& context, const std::string& modelPath) : context_(context) {
+        callbacks_.FileExists = [](const std::string& file, void* self) {
+            return static_cast<ModelFiles*>(self)->found_.contains(file);
+        };
+        callbacks_.ExpandFilePath = [](const std::string& joined, void* self) {
+            return static_cast<ModelFiles*>(self)->find(joined);
+        };
+        callbacks_.ReadWholeFile = [](std::vector<unsigned char>* out, std::string* error, const std::string& file,
+                                      void* self) {
+            return static_cast<ModelFiles*>(self)->found_.contains(file) && readWhole(file, *out, *error);
+        };
+        callbacks_.WriteWholeFile = nullptr;
+        callbacks_.user_data = this;
+        // tinygltf joins the base folder and the URI with a "/".
+        folder_ = std::filesystem::path(modelPath).parent_path().generic_string();
+        if (folder_.empty()) folder_ = ".";
+    }
+    ModelFiles(const ModelFiles&) = delete;
+    ModelFiles& operator=(const ModelFiles&) = delete;
+
+    const tinygltf::FsCallbacks& callbacks() const { return callbacks_; }
+    // The folder URIs are relative to, as tinygltf's base folder.
+    const std::string& folder() const { return folder_; }
+
+    static bool readWhole(const std::string& file, std::vector<unsigned char>& out, std::string& error) {
+        std::ifstream in(file, std::ios::binary);
+        if (in) out.assign(std::istreambuf_iterator<char>(in), {});
+        if (!in || in.bad()) error = "cannot be read";
+        return error.empty();
+    }
+
+private:
+    // The file of a base folder and URI joined, or "" when it is no resource.
+    std::string find(const std::string& joined) {
+        // tinygltf's second try, the current folder, stays below the model's.
+        if (folder_ != "." && joined.starts_with("./")) return "";
+        const std::filesystem::path relative = std::filesystem::path(joined).lexically_normal();
+        const std::string path = relative.generic_string();
+        if (relative.is_absolute() || path.empty() || path == "." || path.starts_with("..")) return "";
+        try {
+            std::string file = context_.resource(path).string();
+            found_.insert(file);
+            return file;
+        } catch (const FieldError&) {
+            return "";
+        }
+    }
+
+    FieldContext& context_;
+    tinygltf::FsCallbacks callbacks_{};
+    std::string folder_;
+    std::set<std::string> found_;
+};
+
+// Pictures in a model are not used: the material of its renderer gives the
+// texture. They are left undecoded.
+bool skipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+    return true;
+}
 }  // namespace
 
-MeshPtr readGltfMesh(const std::string& file, std::string path) {
-    tinygltf::TinyGLTF loader;
-    tinygltf::Model model;
+MeshPtr readGltfMesh(FieldContext& context, std::string path) {
+    const std::string file = context.resource(path).string();
+    std::vector<unsigned char> bytes;
     std::string error, warning;
+    if (ModelFiles::readWhole(file, bytes, error) && bytes.size() > std::numeric_limits<unsigned int>::max())
+        error = "it is larger than 4 GiB";
+    if (!error.empty())
+        throw MeshError("model \"" + path + "\" is not a readable glTF file (" + error + ")");
+    ModelFiles files(context, path);
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks(files.callbacks());
+    loader.SetImageLoader(skipImage, nullptr);
+    tinygltf::Model model;
     const bool binary = file.ends_with(".glb");
-    const bool read = binary ? loader.LoadBinaryFromFile(&model, &error, &warning, file)
-                             : loader.LoadASCIIFromFile(&model, &error, &warning, file);
+    const auto size = static_cast<unsigned int>(bytes.size());
+    const bool read =
+        binary ? loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), size, files.folder())
+               : loader.LoadASCIIFromString(&model, &error, &warning, reinterpret_cast<const char*>(bytes.data()),
+                                            size, files.folder());
     if (!read) throw MeshError("model \"" + path + "\" is not a readable glTF file (" + error + ")");
     auto mesh = std::make_shared<Mesh>();
     mesh->name = path;

@@ -142,7 +142,7 @@ void FieldCodec<MeshPtr>::read(MeshPtr& out, const Json& value, FieldContext& co
     if (!isModelPath(name))
         throw FieldError("no mesh \"" + name + "\": a mesh is sphere, cube, plane, quad, cylinder, ring or a .gltf/.glb model");
     try {
-        out = readGltfMesh(context.resource(name).string(), name);
+        out = readGltfMesh(context, name);
     } catch (const MeshError& e) {
         throw FieldError(e.what());
     }

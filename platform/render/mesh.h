@@ -47,8 +47,10 @@ using MeshPtr = std::shared_ptr<const Mesh>;
 // nullptr for an unknown name.
 MeshPtr primitiveMesh(std::string_view name);
 // A glTF 2.0 model: every primitive of every mesh of its default scene,
-// placed by its nodes, as one mesh. Throws MeshError naming `path`.
-MeshPtr readGltfMesh(const std::string& file, std::string path);
+// placed by its nodes, as one mesh, read from the resource at `path`; the
+// files its URIs name are resources too. Throws MeshError naming `path`, and
+// FieldError when there is no such resource.
+MeshPtr readGltfMesh(FieldContext& context, std::string path);
 
 template <>
 struct FieldCodec<MeshPtr> {

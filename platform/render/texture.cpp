@@ -2,28 +2,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include <png.h>
-
 #include "platform/core/content.h"
+#include "platform/services/image.h"
 
 namespace bookar {
 
 TexturePtr readTexture(const std::filesystem::path& file, std::string path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str()))
-        throw TextureError("texture \"" + path + "\" is not a readable PNG image (" + image.message + ")");
-    image.format = PNG_FORMAT_RGBA;
     auto texture = std::make_shared<Texture>();
-    texture->path = std::move(path);
-    texture->width = static_cast<int>(image.width);
-    texture->height = static_cast<int>(image.height);
-    texture->pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, texture->pixels.data(), 0, nullptr)) {
-        std::string problem = image.message;
-        png_image_free(&image);
-        throw TextureError("texture \"" + texture->path + "\" is not a readable PNG image (" + problem + ")");
+    try {
+        DecodedPng decoded = decodePng(file);
+        texture->width = decoded.width;
+        texture->height = decoded.height;
+        texture->pixels = std::move(decoded.rgba);
+    } catch (const ImageError& e) {
+        throw TextureError("texture \"" + path + "\" is not a readable PNG image (" + e.what() + ")");
     }
+    texture->path = std::move(path);
     return texture;
 }
 

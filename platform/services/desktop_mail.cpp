@@ -5,6 +5,7 @@
 
 #include <gmime/gmime.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -45,22 +46,31 @@ std::string contentTypeOf(const fs::path& file) {
     return "application/octet-stream";
 }
 
-// The attachment's bytes, or why there are none.
+// The attachment's bytes, or why there are none (for the record line).
 bool readFile(const fs::path& file, std::vector<char>& bytes, std::string& problem) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        problem = "cannot read " + file.string();
+        problem = "cannot read " + DeviceRecord::quote(file.string());
         return false;
     }
     bytes.assign(std::istreambuf_iterator<char>(in), {});
     return true;
 }
 
+// The attachment's name as the message gives it. GMime writes a name of
+// ASCII bytes as a quoted string, line breaks and all, so such a name could
+// end its header and start another: each control character becomes "_".
+std::string attachmentName(const fs::path& file) {
+    std::string name = file.filename().string();
+    std::replace_if(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '_');
+    return name;
+}
+
 GMimePart* attachmentPart(const fs::path& file, const std::vector<char>& bytes) {
     const std::string type = contentTypeOf(file);
     const size_t slash = type.find('/');
     GMimePart* part = g_mime_part_new_with_type(type.substr(0, slash).c_str(), type.substr(slash + 1).c_str());
-    g_mime_part_set_filename(part, file.filename().c_str());
+    g_mime_part_set_filename(part, attachmentName(file).c_str());
     g_mime_object_set_disposition(GMIME_OBJECT(part), GMIME_DISPOSITION_ATTACHMENT);
     g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
     Owned<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size()));
@@ -76,7 +86,7 @@ GMimeTextPart* bodyPart(std::string_view body, bool html) {
 }
 
 std::string messageBytes(std::string_view to, std::string_view subject, std::string_view body, bool html,
-                         const fs::path& attachment, const std::vector<char>* bytes) {
+                         const fs::path& attachment, const std::vector<char>* bytes, const LocalDateTime& date) {
     initialiseOnce();
     Owned<GMimeMessage> message(g_mime_message_new(TRUE));
     // The composer's own account; the user picks the recipients.
@@ -84,9 +94,11 @@ std::string messageBytes(std::string_view to, std::string_view subject, std::str
     if (!to.empty())
         g_mime_message_add_mailbox(message.object, GMIME_ADDRESS_TYPE_TO, "", std::string(to).c_str());
     g_mime_message_set_subject(message.object, std::string(subject).c_str(), "utf-8");
-    GDateTime* now = g_date_time_new_now_local();
-    g_mime_message_set_date(message.object, now);
-    g_date_time_unref(now);
+    // The device's local date and time, in its time zone.
+    if (GDateTime* sent = g_date_time_new_local(date.year, date.month, date.day, date.hour, date.minute, date.second)) {
+        g_mime_message_set_date(message.object, sent);
+        g_date_time_unref(sent);
+    }
     Owned<GMimeTextPart> text(bodyPart(body, html));
     if (bytes) {
         Owned<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
@@ -135,7 +147,8 @@ void DesktopMail::compose(std::string_view to, std::string_view subject, std::st
     std::string missing;
     const bool attached = !attachment.empty() && readFile(file, bytes, missing);
     fs::path written;
-    const std::string problem = writeNew(outbox_, messageBytes(to, subject, body, html, file, attached ? &bytes : nullptr), written);
+    const std::string message = messageBytes(to, subject, body, html, file, attached ? &bytes : nullptr, now_());
+    const std::string problem = writeNew(outbox_, message, written);
     std::string line = "email " + DeviceRecord::quote(written.string());
     if (!problem.empty())
         line += " failed: " + Log::oneLine(problem);

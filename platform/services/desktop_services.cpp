@@ -92,20 +92,39 @@ void DesktopBrowser::showWebView(std::string_view url) { record_.record("web vie
 
 void DesktopBrowser::openUrl(std::string_view url) { record_.record("browser " + quote(url)); }
 
-bool DesktopGallery::save(std::string_view album, const Image& image) {
-    std::string line = "gallery " + quote(album) + " " + quote(image.name);
-    std::string problem;
-    if (permissions && !permissions->allows(permission::storage))
-        problem = "the storage permission is denied";
-    else if (!plainName(album))
-        problem = "the album name is not a plain name";
-    else if (!plainName(image.name))
-        problem = "the image name is not a plain name";
-    else
-        problem = saveInAlbum(album, image);
+std::string DesktopGallery::refusal(std::string_view album, std::string_view name) const {
+    if (permissions && !permissions->allows(permission::storage)) return "the storage permission is denied";
+    if (!plainName(album)) return "the album name is not a plain name";
+    if (!plainName(name)) return "the image name is not a plain name";
+    return "";
+}
+
+bool DesktopGallery::recordSave(std::string_view album, std::string_view name, const std::string& problem) {
+    const std::string line = "gallery " + quote(album) + " " + quote(name);
     // The reason names paths made of the album's name, which may hold a line break.
     record_.record(problem.empty() ? line : line + " failed: " + Log::oneLine(problem));
     return problem.empty();
+}
+
+bool DesktopGallery::save(std::string_view album, const Image& image) {
+    std::string problem = refusal(album, image.name);
+    if (problem.empty()) problem = saveInAlbum(album, image);
+    return recordSave(album, image.name, problem);
+}
+
+bool DesktopGallery::saveFile(std::string_view album, std::string_view name, const fs::path& file) {
+    std::string problem = refusal(album, name);
+    Image image;
+    if (problem.empty()) {
+        try {
+            image = readPng(file);
+            image.name = name;
+        } catch (const ImageError& e) {
+            problem = e.what();
+        }
+    }
+    if (problem.empty()) problem = saveInAlbum(album, image);
+    return recordSave(album, name, problem);
 }
 
 // The album folder and the picture are reached through open folders, never

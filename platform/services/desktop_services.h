@@ -50,13 +50,18 @@ public:
     DesktopGallery(DeviceRecord& record, std::filesystem::path galleryFolder)
         : folder(std::move(galleryFolder)), record_(record) {}
     bool save(std::string_view album, const Image& image) override;
+    bool saveFile(std::string_view album, std::string_view name, const std::filesystem::path& file) override;
     std::filesystem::path folder;
     // Asked before each save; none: saves are allowed.
     const RuntimePermissions* permissions = nullptr;
 
 private:
+    // Why a save into the album under the name is not allowed, or "".
+    std::string refusal(std::string_view album, std::string_view name) const;
     // What went wrong, or "".
     std::string saveInAlbum(std::string_view album, const Image& image) const;
+    // Records the save, with the problem when there is one; true without.
+    bool recordSave(std::string_view album, std::string_view name, const std::string& problem);
     DeviceRecord& record_;
 };
 

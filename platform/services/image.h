@@ -2,6 +2,7 @@
 // Images in memory (8-bit RGBA rows, top row first) and PNG files.
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,29 @@ struct Image {
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes
 };
+
+// The largest picture any loader decodes: 16384 pixels on a side and
+// 64 Mi pixels in all (256 MiB as RGBA).
+constexpr uint32_t maxImageSide = 16384;
+constexpr uint64_t maxImagePixels = uint64_t{1} << 26;
+
+// Why a picture whose header claims `width` x `height` pixels is refused
+// before its pixels are allocated: more than the limits, or more than its
+// `encodedSize` bytes can hold when the format needs at least `leastBytes`
+// for that size. "" when it may be decoded.
+std::string claimedSizeProblem(uint64_t width, uint64_t height, uintmax_t encodedSize, uintmax_t leastBytes);
+
+// PNG data decoded to 8-bit RGBA rows, top row first. The size its header
+// claims is checked against the limits above, and against what the file's
+// bytes can hold, before the pixels are allocated. Both throw ImageError
+// saying what is wrong, without naming the file: the caller does.
+struct DecodedPng {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+DecodedPng decodePng(const std::filesystem::path& file);
+DecodedPng decodePng(std::span<const uint8_t> bytes);
 
 // Both throw ImageError naming the file and what is wrong.
 Image readPng(const std::filesystem::path& file);

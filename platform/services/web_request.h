@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,11 @@ private:
     void* multi_;  // CURLM
     std::vector<std::unique_ptr<Transfer>> transfers_;
 };
+
+// The file:// address of a file: its absolute path, every byte but letters,
+// digits, "-._~" and "/" percent-encoded, so that a space, "#" or "?" in a
+// folder's name stays part of the path.
+std::string fileUrl(const std::filesystem::path& file);
 
 // Until the request is done (at once when it already is).
 inline WaitUntil waitForRequest(std::shared_ptr<const WebRequest> request) {

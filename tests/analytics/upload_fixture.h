@@ -1,10 +1,12 @@
 #pragma once
 // An upload scene over a test's own content and data folders, and a loop
 // that steps the engine until the upload has handed over to the next scene.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analytics/analytics_components.h"
+#include "platform/services/local_time.h"
 #include "platform/services/settings.h"
 #include "support/engine_fixture.h"
 
@@ -39,9 +41,11 @@ protected:
     // Starts the app on the upload scene with `secret` configured and runs
     // until "next" is active; requests are let finish as soon as they are
     // made. Fails when two requests were ever in flight at once.
-    void runUpload(const std::string& secret = testSecret) {
+    // With `date`, the device's local time is fixed to it at frame 0.
+    void runUpload(const std::string& secret = testSecret, std::optional<LocalDateTime> date = std::nullopt) {
         start();
         engine->app.analyticsSecret = secret;
+        if (date) engine->system<LocalTime>().fixAtFrameZero(*date);
         ASSERT_TRUE(engine->scenes.load("DataUpload"));
         for (int frame = 0; frame < 200 && engine->scenes.activeName() != "next"; ++frame) {
             engine->frame();

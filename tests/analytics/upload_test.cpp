@@ -62,6 +62,27 @@ TEST_F(DMControllerTest, SendsEachMarkerInOrderAndRemovesWhatWasAccepted) {
     EXPECT_TRUE(engine->log.errors().empty());
 }
 
+TEST_F(DMControllerTest, TheDateSentIsTheDevicesLocalTimeAtTheStart) {
+    struct Case {
+        LocalDateTime when;
+        const char* date;
+    };
+    const Case cases[] = {
+        {{2021, 12, 1, 0, 0, 0}, "20211201000000"},
+        {{2021, 12, 28, 23, 59, 59}, "20211228235959"},
+        {{1999, 2, 3, 4, 5, 6}, "19990203040506"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        storeTotals("Earth", 14.0f, 2);
+        runUpload(testSecret, c.when);
+        const std::vector<std::string> requests = sent();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_NE(requests.back().find(std::string("&Date=") + c.date + "&"), std::string::npos) << requests.back();
+        engine.reset();
+    }
+}
+
 TEST_F(DMControllerTest, StoredCountryAndAddressAreSentEscaped) {
     {
         Settings settings(data.path);

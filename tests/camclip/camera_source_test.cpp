@@ -2,6 +2,10 @@
 // a frame that cannot be read skipped, videos through FFmpeg, sources that
 // cannot be opened, and intrinsics from a field of view or a calibration.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <opencv2/core/persistence.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -73,12 +77,25 @@ TEST(CameraSource, ASourceThatCannotBeOpenedSaysWhy) {
         {(folder.path / "missing").string(), "it does not exist"},
         {(folder.path / "empty").string(), "the folder holds no numbered images"},
         {(folder.path / "text.mp4").string(), "it cannot be opened as a video"},
+        // Opening a pipe would wait for a writer for ever.
+        {(folder.path / "pipe").string(), "it is neither a video file, a folder of images nor a camera device"},
+        {(folder.path / "socket").string(), "it is neither a video file, a folder of images nor a camera device"},
+        {"/dev/null", "the device cannot be opened as a V4L2 camera"},
     };
+    ASSERT_EQ(mkfifo((folder.path / "pipe").c_str(), 0600), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (folder.path / "socket").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     for (const auto& c : cases) {
         std::string problem;
         EXPECT_EQ(openCameraSource(c.source, problem), nullptr) << c.source;
         EXPECT_EQ(problem, c.problem) << c.source;
     }
+    close(listener);
 }
 
 TEST(CameraLens, IntrinsicsComeFromTheFieldOfViewOrACalibrationScaledToTheFrame) {

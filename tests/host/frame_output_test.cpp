@@ -37,6 +37,38 @@ TEST_F(FrameOutputTest, EveryNthFrameAndEachScreenshotIsWrittenAtTheScreensSize)
     EXPECT_EQ(picture.rgba[1], 0);
 }
 
+TEST_F(FrameOutputTest, AFrameFileThatIsASymbolicLinkFailsTheRunAndItsTargetIsLeftAlone) {
+    const fs::path frames = out.path / "frames";
+    fs::create_directories(frames);
+    out.write("target.txt", "kept");
+    struct Case {
+        const char* name;
+        fs::path linkTo;  // empty: no link
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"no link", {}, 0},
+        {"a link to a file", out.path / "target.txt", 1},
+        {"a link to nowhere", out.path / "absent.png", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(frames / "frame-000000.png");
+        if (!c.linkTo.empty()) fs::create_symlink(c.linkTo, frames / "frame-000000.png");
+        const Finished result = run({"--frames", "1", "--frames-out", frames.string()});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        if (c.linkTo.empty()) {
+            EXPECT_EQ(readPng(frames / "frame-000000.png").width, 40);
+        } else {
+            EXPECT_EQ(result.err, "bookar: cannot write " + (frames / "frame-000000.png").string() +
+                                      ": it is a symbolic link\n");
+            EXPECT_TRUE(fs::is_symlink(frames / "frame-000000.png"));
+            EXPECT_EQ(fs::exists(out.path / "absent.png"), false);
+            EXPECT_EQ(out.read("target.txt"), "kept");
+        }
+    }
+}
+
 TEST_F(FrameOutputTest, MalformedOptionsAreBadUsageAndAnUnwritableScreenshotFolderFailsAtTheStart) {
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--screenshot", "three:shot.png"}, {"--screenshot", "3:"}, {"--every", "0"},

@@ -82,6 +82,13 @@ TEST_F(RunCommandTest, BadUsageExitsTwoWithOneLineAndTouchesNothing) {
         {"run", "--data", untouched.string(), "--screen", "0x720"},
         {"run", "--data", untouched.string(), "--screen", "1280x-720"},
         {"run", "--data", untouched.string(), "--dpi", "0"},
+        {"run", "--data", untouched.string(), "--dpi", "nan"},
+        {"run", "--data", untouched.string(), "--dpi", "-nan"},
+        {"run", "--data", untouched.string(), "--dpi", "inf"},
+        {"run", "--data", untouched.string(), "--dpi", "160x"},
+        {"run", "--data", untouched.string(), "--camera", scratch.path.string(), "--camera-fov", "nan"},
+        {"run", "--data", untouched.string(), "--camera", scratch.path.string(), "--camera-fov", "NAN"},
+        {"run", "--data", untouched.string(), "--camera", scratch.path.string(), "--camera-fov", "180"},
         {"walk", "--data", untouched.string()},
     };
     for (const auto& usage : usages) {

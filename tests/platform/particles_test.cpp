@@ -1,4 +1,4 @@
-// Particle systems: emission by rate into a pool of fixed size, lifetimes,
+// Particle systems: emission by rate into a pool with a cap, its storage, lifetimes,
 // flight at the start speed, emission switched off and clearing.
 #include <glm/geometric.hpp>
 
@@ -81,6 +81,38 @@ TEST_F(ParticlesTest, SwitchingEmissionOffLetsTheLiveOnesDieAndClearRemovesThemA
     EXPECT_EQ(burst.particleCount(), 0u);
     frames(1);
     EXPECT_EQ(burst.particleCount(), 1u);  // still emitting
+}
+
+// The places a pool has made after spawning `spawned` (each living on), and
+// after retiring them all and spawning `again`: the storage follows the
+// number alive at once, never past the cap, and is kept once made.
+TEST(ParticlePoolStorage, GrowsAsThePoolFillsUpToItsCapAndIsKept) {
+    struct Case {
+        const char* name;
+        size_t cap, spawned, again;
+        size_t live, storage, storageAfter;
+    };
+    const Case cases[] = {
+        {"a huge cap, one particle", 20'000'000, 1, 1, 1, 64, 64},
+        {"a huge cap, a few hundred", 20'000'000, 300, 10, 300, 512, 512},
+        {"a small cap is the storage", 30, 100, 100, 30, 30, 30},
+        {"full at a doubling's end", 128, 128, 128, 128, 128, 128},
+        {"the cap stops a doubling", 100, 1000, 0, 100, 100, 100},
+        {"no cap, no storage", 0, 10, 10, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticlePool pool(c.cap);
+        EXPECT_EQ(pool.storage(), 0u);
+        for (size_t i = 0; i < c.spawned; ++i)
+            if (Particle* p = pool.spawn()) p->lifetime = 1e9f;
+        EXPECT_EQ(pool.liveCount(), c.live);
+        EXPECT_EQ(pool.storage(), c.storage);
+        pool.clear();
+        for (size_t i = 0; i < c.again; ++i) pool.spawn();
+        EXPECT_EQ(pool.storage(), c.storageAfter);
+        EXPECT_EQ(pool.capacity(), c.cap);
+    }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(ShareTest, AnEmailBeforeAnyCaptureIsWrittenWithoutTheAttachmentAndSaysSo)
     controller().OnEmail();
     const std::filesystem::path message = onlyMessage(data.path);
     EXPECT_TRUE(lineRecorded("email \"" + message.string() + "\" without its attachment: cannot read " +
-                             screenshot().string()));
+                             DeviceRecord::quote(screenshot().string())));
     EXPECT_EQ(attachment(message, "Screenshot.png"), std::nullopt);
     // A second message goes beside the first.
     controller().OnEmail();
@@ -100,6 +100,36 @@ TEST_F(ShareTest, SavingPutsTheScreenshotInTheGalleryUnderItsTitleAtTheLocalTime
     EXPECT_TRUE(lineRecorded(R"(gallery "Ostrevan" "Ostrevan_07-03-21_14.05.9")"));
     frames(1);
     EXPECT_FALSE(engine->dialogs().progressShown());
+}
+
+TEST_F(ShareTest, ASaveWithoutAReadableScreenshotIsTheGallerysFailedLine) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;  // the screenshot's bytes; none: no file
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"before any capture", std::nullopt, "not a readable PNG image"},
+        {"not a picture", "not a picture", "not a readable PNG image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startShare();
+        engine->system<LocalTime>().fixAtFrameZero({2021, 3, 7, 14, 5, 7});
+        std::filesystem::remove(screenshot());
+        if (c.file) data.write("Screenshot.png", *c.file);
+        controller().OnDisk();
+        ASSERT_TRUE(runUntil([&] { return !engine->dialogs().progressShown() && engine->time.time > 2; }, 200));
+        const std::string prefix = R"(gallery "Ostrevan" "Ostrevan_07-03-21_14.05.9" failed: )" + screenshot().string() + ": ";
+        std::string line;
+        for (const std::string& recorded : engine->deviceRecord.lines)
+            if (recorded.starts_with("gallery ")) line = recorded;
+        EXPECT_TRUE(line.starts_with(prefix)) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_TRUE(engine->log.errors().empty()) << engine->log.errors().front();
+        EXPECT_FALSE(std::filesystem::exists(data.path / "Ostrevan"));
+        engine.reset();
+    }
 }
 
 TEST_F(ShareTest, TheBackKeyGoesHomeOnAndroidOnly) {

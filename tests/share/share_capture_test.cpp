@@ -105,6 +105,29 @@ TEST_F(ShareTest, AMessageWithTheFileThereShowsThePictureNoSoonerThanOneSecondLa
     for (const char* button : {"Panel", "Disk", "Email", "Back"}) EXPECT_TRUE(tween(button).enabled()) << button;
 }
 
+TEST_F(ShareTest, TheViewerShowsThePictureWhateverTheDataFoldersPathHolds) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(data.path);
+    for (const char* folder : {"rel", "./rel/inner", "with space", "hash#1", "what?", "100%", "a%20b", "semi;colon",
+                               "caf\xc3\xa9", "back\\slash"}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::create_directories(folder);
+        startShare(Platform::Android, folder);
+        Image picture;
+        picture.width = 3;
+        picture.height = 2;
+        picture.rgba.assign(3 * 2 * 4, 255);
+        writePng(picture, std::filesystem::path(folder) / "Screenshot.png");
+        engine->dialogs().showProgress("", "");
+        ASSERT_TRUE(engine->sendMessage(*engine->find("Frame"), "OnScreenShot"));
+        EXPECT_TRUE(runUntil([&] { return shownPicture() != nullptr; }, 100)) << engine->log.lines.back().text;
+        EXPECT_FALSE(engine->dialogs().progressShown());
+        EXPECT_TRUE(tween("Back").enabled());
+        engine.reset();
+    }
+    std::filesystem::current_path(before);
+}
+
 TEST_F(ShareTest, WithoutControlsSetTheSnapshotStopsWithTheMissingReferenceAndTakesNoPicture) {
     startShare();
     controller().gui = nullptr;

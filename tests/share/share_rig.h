@@ -19,7 +19,8 @@ namespace bookar::test_support {
 
 class ShareTest : public EngineTestWith<registerShareComponents> {
 protected:
-    Engine& startShare(Platform platform = Platform::Android) {
+    // The data folder is the fixture's own unless one is given.
+    Engine& startShare(Platform platform = Platform::Android, const std::filesystem::path& dataFolder = {}) {
         writeScene("share", R"([
             {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -2]}, "components": [{"type": "Camera", "fields": {
                 "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0], "cullingMask": [0]}}]},
@@ -35,7 +36,10 @@ protected:
                     "emailTween": {"object": "email"}, "backTween": {"object": "back"}, "myImage": {"object": "frame"}}}]},
             {"name": "Share", "components": [{"type": "shareController", "fields": {"gui": {"object": "controls"}, "currentScene": "share"}}]}])");
         writeScene("menu", "[]");
-        start({.platform = platform});
+        if (dataFolder.empty())
+            start({.platform = platform});
+        else
+            engine = makeEngine(dataFolder, {.contentFolders = {content.path}, .platform = platform}, {registerShareComponents});
         engine->app.screen.width = 64;
         engine->app.screen.height = 48;
         EXPECT_TRUE(engine->scenes.load("share"));
