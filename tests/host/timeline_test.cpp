@@ -196,22 +196,28 @@ TEST_F(TimelineTest, ATapTouchesTheCentreOfWhereTheObjectIsDrawnForOneFrame) {
          "components": [{"type": "Label", "fields": {"text": "Go"}}]},
         {"name": "Far", "transform": {"position": [2000, 0, 0]},
          "components": [{"type": "Label", "fields": {"text": "Away"}}]},
-        {"name": "Bare"}])");
+        {"name": "Bare"},
+        {"name": "Eye", "components": [{"type": "Camera"}]},
+        {"name": "Cube", "transform": {"position": [0, 0, 10]}, "components": [{"type": "Renderer", "fields": {"mesh": "cube"}}]},
+        {"name": "Behind", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Renderer", "fields": {"mesh": "cube"}}]}])");
     std::unique_ptr<Engine> engine = makeEngine(data.path, {.contentFolders = {content.path}});
     ASSERT_TRUE(engine->scenes.load("taps"));
     engine->frame();
     Timeline timeline = Timeline::load(file(R"([
         {"frame": 1, "tap": "Plate"}, {"frame": 3, "tap": "Far"}, {"frame": 3, "tap": "Bare"},
-        {"frame": 4, "tap": "Nobody"}])"));
+        {"frame": 4, "tap": "Nobody"}, {"frame": 5, "tap": "Cube"}, {"frame": 7, "tap": "Behind"}])"));
     const std::string finger = std::to_string(Timeline::tapFingerId);
-    EXPECT_EQ(touchesSeen(timeline, *engine, 6),
-              (std::vector<std::string>{"", finger + " began 740,310 +0,0", finger + " ended 740,310 +0,0", "", "", ""}));
+    // A renderer is aimed at where the camera that draws it shows its bounds: the cube ahead in the middle.
+    EXPECT_EQ(touchesSeen(timeline, *engine, 9),
+              (std::vector<std::string>{"", finger + " began 740,310 +0,0", finger + " ended 740,310 +0,0", "", "",
+                                        finger + " began 640,360 +0,0", finger + " ended 640,360 +0,0", "", ""}));
     std::vector<std::string> errors;
     for (const LogLine& line : engine->log.lines)
         if (line.level == LogLevel::Error) errors.push_back(line.text);
     EXPECT_EQ(errors, (std::vector<std::string>{"input: \"Far\" is not drawn on the screen, so it cannot be tapped",
                                                 "input: \"Bare\" is not drawn on the screen, so it cannot be tapped",
-                                                "input: no active object named \"Nobody\" to tap"}));
+                                                "input: no active object named \"Nobody\" to tap",
+                                                "input: \"Behind\" is not drawn on the screen, so it cannot be tapped"}));
 }
 
 struct BadTimeline {
