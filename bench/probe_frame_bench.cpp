@@ -39,8 +39,8 @@ struct ProbeScene {
             burst->setEmission(true);
             bursts.push_back(burst);
         }
-        for (const char* stick : {"PanStick", "FlightStick"})
-            engine->find(stick)->transform.find("Knob")->gameObject().getComponent<ZenuJoystickNew>()->position = {-0.5f, 0.5f};
+        for (const char* knob : {"PanKnob", "FlightKnob"})
+            engine->find(knob)->getComponent<ZenuJoystickNew>()->position = {-0.5f, 0.5f};
         // Until the pools reach their steady state.
         for (int i = 0; i < 60; ++i) engine->frame();
     }

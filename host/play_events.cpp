@@ -92,8 +92,8 @@ bool PlayEvents::wheel(float notches) {
         const Vec2 centre{width_ / 2.0f, height_ / 2.0f};
         Vec2 offset = pointer_ - centre;
         if (glm::length(offset) < wheelRadius) offset = {wheelRadius, 0};
-        fingers_[0] = {true, true, false, centre + offset, {0, 0}};
-        fingers_[1] = {true, true, false, centre - offset, {0, 0}};
+        fingers_[0] = {true, true, false, false, centre + offset, {0, 0}};
+        fingers_[1] = {true, true, false, false, centre - offset, {0, 0}};
         wheelActive_ = true;
     }
     wheelSpread_ += notches * wheelStep;
@@ -166,6 +166,7 @@ const PlayFrame& PlayEvents::takeFrame() {
             if (wheelSpread_ == 0) {
                 finger.down = false;
                 finger.changed = true;
+                finger.cancelled = true;
                 continue;
             }
             const Vec2 outwards = finger.position - centre;
@@ -185,11 +186,13 @@ const PlayFrame& PlayEvents::takeFrame() {
     for (int i = 0; i < 2; ++i) {
         Finger& finger = fingers_[i];
         if (!finger.down && !finger.changed) continue;
-        const TouchPhase phase = finger.changed ? (finger.down ? TouchPhase::Began : TouchPhase::Ended)
+        const TouchPhase phase = finger.changed ? (finger.down        ? TouchPhase::Began
+                                                   : finger.cancelled ? TouchPhase::Canceled
+                                                                      : TouchPhase::Ended)
                                  : finger.moved ? TouchPhase::Moved
                                                 : TouchPhase::Stationary;
         taken_.touches.push_back({i, phase, finger.position, finger.delta});
-        finger.changed = finger.moved = false;
+        finger.changed = finger.moved = finger.cancelled = false;
         finger.delta = {0, 0};
     }
 

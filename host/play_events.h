@@ -7,7 +7,8 @@
 // centre, so a drag pinches or spreads two fingers. The wheel pinches the
 // same way: each notch up spreads the two fingers (zooms in), each notch
 // down closes them; the pair goes down at the pointer and its mirror, moves
-// in the next frame and lifts in the frame after the wheel went still.
+// in the next frame and lifts in the frame after the wheel went still, as
+// cancelled touches, so that a pinch over a button never clicks it.
 //
 // Keys are the app's keys (the arrows and W/A/S/D drive the input axes;
 // Escape is the Android back key); keys going down are also key presses of
@@ -62,6 +63,7 @@ private:
         bool down = false;
         bool changed = false;  // went down or up in this frame
         bool moved = false;
+        bool cancelled = false;  // lifted as cancelled: the wheel's fingers
         Vec2 position{0, 0}, delta{0, 0};
     };
 

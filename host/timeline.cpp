@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <fstream>
+#include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 #include "platform/gui/gui.h"
 #include "platform/services/device_sensors.h"
 #include "platform/ui/button.h"
+#include "platform/ui/drawn_rect.h"
 #include "platform/ui/value_control.h"
 
 namespace bookar {
@@ -22,6 +24,8 @@ namespace {
 
 using Json = nlohmann::json;
 using Apply = std::function<void(Engine&)>;
+// An event that adds touches to the frame's, in each frame of its span.
+using TouchApply = Timeline::Apply;
 
 void allowOnly(const Json& event, std::initializer_list<const char*> keys) {
     for (const auto& item : event.items()) {
@@ -93,27 +97,71 @@ Apply textEvent(const Json& event) {
     return [text = event["text"].get<std::string>()](Engine& engine) { engine.system<Gui>().typeText(text); };
 }
 
-Apply touchesEvent(const Json& event) {
-    allowOnly(event, {"frame", "touches"});
-    if (!event["touches"].is_array()) throw TimelineError("\"touches\" must be an array");
-    std::vector<Touch> touches;
-    for (const Json& t : event["touches"]) {
-        if (!t.is_object()) throw TimelineError("a touch must be an object");
-        allowOnly(t, {"id", "phase", "position", "movement"});
-        Touch touch;
-        const std::string needsId = "a touch needs a whole-number \"id\"";
-        if (!member(t, "id").is_number_integer()) throw TimelineError(needsId);
-        touch.fingerId = number<int32_t>(t["id"], needsId);
-        std::optional<TouchPhase> phase =
-            t.contains("phase") && t["phase"].is_string() ? touchPhaseNamed(t["phase"].get<std::string>()) : std::nullopt;
-        if (!phase) throw TimelineError("a touch needs \"phase\": began, moved, stationary, ended or canceled");
-        touch.phase = *phase;
-        if (!t.contains("position")) throw TimelineError("a touch needs a \"position\"");
-        touch.position = pair(t["position"], "\"position\"");
-        if (t.contains("movement")) touch.deltaPosition = pair(t["movement"], "\"movement\"");
-        touches.push_back(touch);
+// A touch as written: at a position, or dragged evenly from one point to
+// another over the frames of its event's span.
+struct WrittenTouch {
+    Touch touch;
+    std::optional<std::pair<Vec2, Vec2>> drag;
+};
+
+WrittenTouch writtenTouch(const Json& t, bool spans) {
+    if (!t.is_object()) throw TimelineError("a touch must be an object");
+    allowOnly(t, {"id", "phase", "position", "movement", "drag"});
+    WrittenTouch written;
+    Touch& touch = written.touch;
+    const std::string needsId = "a touch needs a whole-number \"id\"";
+    if (!member(t, "id").is_number_integer()) throw TimelineError(needsId);
+    touch.fingerId = number<int32_t>(t["id"], needsId);
+    std::optional<TouchPhase> phase =
+        t.contains("phase") && t["phase"].is_string() ? touchPhaseNamed(t["phase"].get<std::string>()) : std::nullopt;
+    if (!phase) throw TimelineError("a touch needs \"phase\": began, moved, stationary, ended or canceled");
+    touch.phase = *phase;
+    if (t.contains("drag")) {
+        if (!spans) throw TimelineError("a touch with \"drag\" needs its event's \"until\"");
+        if (t.contains("position") || t.contains("movement"))
+            throw TimelineError("a dragged touch takes its position and movement from \"drag\"");
+        const Json& drag = t["drag"];
+        if (!drag.is_object()) throw TimelineError("\"drag\" must be {\"from\": [x, y], \"to\": [x, y]}");
+        allowOnly(drag, {"from", "to"});
+        written.drag.emplace(pair(member(drag, "from"), "\"from\""), pair(member(drag, "to"), "\"to\""));
+        touch.position = written.drag->first;
+        return written;
     }
-    return [touches](Engine& engine) { engine.input.setTouches(touches); };
+    if (!t.contains("position")) throw TimelineError("a touch needs a \"position\" (or, over a span, a \"drag\")");
+    touch.position = pair(t["position"], "\"position\"");
+    if (t.contains("movement")) touch.deltaPosition = pair(t["movement"], "\"movement\"");
+    return written;
+}
+
+// The touches of one frame, or held every frame of the span from "frame" to
+// "until": a touch that begins does so in the first frame and then moves or
+// stays; a dragged one moves evenly from its "from" in the first frame to its
+// "to" in the last.
+TouchApply touchesEvent(const Json& event) {
+    allowOnly(event, {"frame", "until", "touches"});
+    if (!event["touches"].is_array()) throw TimelineError("\"touches\" must be an array");
+    const bool spans = event.contains("until");
+    std::vector<WrittenTouch> touches;
+    for (const Json& t : event["touches"]) touches.push_back(writtenTouch(t, spans));
+    const int64_t first = event["frame"].get<int64_t>();
+    const int64_t last = spans ? event["until"].get<int64_t>() : first;
+    return [touches, first, last](Engine&, int64_t frame, std::vector<Touch>& out) {
+        const float span = static_cast<float>(last - first);
+        auto along = [&](const WrittenTouch& t, int64_t at) {
+            const float part = span > 0 ? static_cast<float>(at - first) / span : 1.0f;
+            return t.drag->first + (t.drag->second - t.drag->first) * part;
+        };
+        for (const WrittenTouch& written : touches) {
+            Touch touch = written.touch;
+            if (written.drag && frame > first) {
+                touch.position = along(written, frame);
+                touch.deltaPosition = touch.position - along(written, frame - 1);
+            }
+            if (touch.phase == TouchPhase::Began && frame > first)
+                touch.phase = touch.deltaPosition != Vec2(0) ? TouchPhase::Moved : TouchPhase::Stationary;
+            out.push_back(touch);
+        }
+    };
 }
 
 std::string objectName(const Json& value, const char* what) {
@@ -137,6 +185,30 @@ Apply pressEvent(const Json& event) {
             button->press();
         else
             engine.log.error("input: \"" + name + "\" has no button to press");
+    };
+}
+
+// A finger down at the centre of where the object is drawn, lifted in the
+// next frame: a tap through the touch path, as a reader's finger gives it.
+TouchApply tapEvent(const Json& event) {
+    allowOnly(event, {"frame", "tap"});
+    std::string name = objectName(event["tap"], "\"tap\"");
+    const int64_t first = event["frame"].get<int64_t>();
+    auto where = std::make_shared<std::optional<Vec2>>();
+    return [name, first, where](Engine& engine, int64_t frame, std::vector<Touch>& out) {
+        if (frame == first) {
+            GameObject* object = activeObject(engine, name, "tap");
+            if (!object) return;
+            const std::optional<Rect> drawn = drawnRect(engine, *object);
+            if (!drawn) {
+                engine.log.error("input: \"" + name + "\" is not drawn on the screen, so it cannot be tapped");
+                return;
+            }
+            *where = Vec2(drawn->x + drawn->width / 2, drawn->y + drawn->height / 2);
+            out.push_back({Timeline::tapFingerId, TouchPhase::Began, **where, {0, 0}});
+        } else if (*where) {
+            out.push_back({Timeline::tapFingerId, TouchPhase::Ended, **where, {0, 0}});
+        }
     };
 }
 
@@ -261,12 +333,14 @@ Apply lightEvent(const Json& event) {
 // Each kind of event is told by the key it carries.
 struct EventKind {
     const char* key;
-    Apply (*parse)(const Json&);
+    Apply (*parse)(const Json&) = nullptr;
+    TouchApply (*parseTouches)(const Json&) = nullptr;
 };
-constexpr EventKind eventKinds[] = {
+const EventKind eventKinds[] = {
     {"key", keyEvent},
     {"text", textEvent},
-    {"touches", touchesEvent},
+    {"touches", nullptr, touchesEvent},
+    {"tap", nullptr, tapEvent},
     {"press", pressEvent},
     {"value", valueEvent},
     {"images", imagesEvent},
@@ -303,7 +377,22 @@ Timeline Timeline::load(const std::filesystem::path& file) {
                 for (const EventKind& k : eventKinds) known += (known.empty() ? "" : ", ") + std::string(k.key);
                 throw TimelineError("the event has none of the keys " + known);
             }
-            timeline.events_.push_back({event["frame"].get<int64_t>(), kind->parse(event)});
+            const int64_t frame = event["frame"].get<int64_t>();
+            int64_t until = frame;
+            if (event.contains("until")) {
+                if (!kind->parseTouches || kind->parseTouches == tapEvent)
+                    throw TimelineError("only touches are held over a span (\"until\")");
+                if (!event["until"].is_number_integer() || event["until"].get<int64_t>() < frame)
+                    throw TimelineError("\"until\" must be a whole number of a frame from \"frame\" on");
+                until = event["until"].get<int64_t>();
+            }
+            if (kind->parseTouches == tapEvent) until = frame + 1;
+            if (kind->parseTouches) {
+                timeline.events_.push_back({frame, until, kind->parseTouches(event)});
+            } else {
+                timeline.events_.push_back(
+                    {frame, until, [apply = kind->parse(event)](Engine& engine, int64_t, std::vector<Touch>&) { apply(engine); }});
+            }
             if (kind->parse == imagesEvent || kind->parse == removedEvent) timeline.reportsPages_ = true;
         } catch (const TimelineError& e) {
             throw TimelineError("input file " + file.string() + ": event " + std::to_string(i) + ": " + e.what());
@@ -315,7 +404,11 @@ Timeline Timeline::load(const std::filesystem::path& file) {
 }
 
 void Timeline::apply(int64_t frame, Engine& engine) {
-    while (next_ < events_.size() && events_[next_].frame <= frame) events_[next_++].apply(engine);
+    while (next_ < events_.size() && events_[next_].frame <= frame) active_.push_back(next_++);
+    std::vector<Touch> touches;
+    for (size_t index : active_) events_[index].apply(engine, frame, touches);
+    std::erase_if(active_, [&](size_t index) { return events_[index].until <= frame; });
+    if (!touches.empty()) engine.input.setTouches(std::move(touches));
 }
 
 }  // namespace bookar

@@ -4,7 +4,9 @@
 // [ {"frame": 12, "key": "escape", "down": true},
 //   {"frame": 20, "touches": [{"id": 0, "phase": "began", "position": [100, 200], "movement": [0, 0]}]},
 //
+//   {"frame": 25, "until": 35, "touches": [{"id": 1, "phase": "began", "drag": {"from": [100, 200], "to": [300, 200]}}]},
 //   {"frame": 30, "text": "fr"},
+//   {"frame": 38, "tap": "OBJECT NAME"},
 //   {"frame": 40, "press": "OBJECT NAME"},
 //   {"frame": 41, "value": {"object": "OBJECT NAME", "value": 0.5}},
 //   {"frame": 50, "images": [{"name": "PAGE", "state": "tracking",
@@ -15,7 +17,13 @@
 //   {"frame": 97, "light": {"brightness": 0.8, "colorTemperature": 5500, "colorCorrection": [1, 0.9, 0.8]}} ]
 //
 // Frames count from 0. A key stays held from its "down" event to its
-// "up" ("down": false) event; touches are the touches of that one frame; a
+// "up" ("down": false) event; touches are the touches of that one frame, or
+// of every frame from "frame" to "until" (a touch that begins goes down in
+// the first and then moves or stays; a "drag" moves it evenly from "from" in
+// the first frame to "to" in the last); the touches of one frame's events
+// are all that frame's. A tap goes down at the centre of where the active
+// object of that name is drawn on the screen, as finger tapFingerId, and
+// lifts in the next frame; an object not drawn is an error on the log. A
 // tracked page stays tracked, with its last state and pose, until removed;
 // the tilt, the orientation and the light estimate stay until the next one.
 // Typed text and keys going down go to the on-screen keyboard while one is
@@ -28,6 +36,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/services/input.h"
+
 namespace bookar {
 
 class Engine;
@@ -39,6 +49,11 @@ public:
 
 class Timeline {
 public:
+    // What an event does in a frame of its span, adding that frame's touches.
+    using Apply = std::function<void(Engine&, int64_t frame, std::vector<Touch>& touches)>;
+    // The finger of taps, apart from the fingers a timeline writes out.
+    static constexpr int tapFingerId = 99;
+
     Timeline() = default;
     // Throws TimelineError naming the file, the event and what is wrong.
     static Timeline load(const std::filesystem::path& file);
@@ -51,11 +66,12 @@ public:
 
 private:
     struct Event {
-        int64_t frame;
-        std::function<void(Engine&)> apply;
+        int64_t frame, until;
+        Apply apply;
     };
     std::vector<Event> events_;  // in frame order, file order within a frame
     size_t next_ = 0;
+    std::vector<size_t> active_;  // the events whose span the last frame was in
     bool reportsPages_ = false;
 };
 

@@ -20,11 +20,16 @@ void Camera::describe(TypeBuilder<Camera>& type) {
         .field("backgroundColor", &Camera::backgroundColor)
         .field("rect", &Camera::rect)
         .field("fieldOfView", &Camera::fieldOfView)
+        .field("orthographic", &Camera::orthographic)
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane);
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {
+    if (orthographic) {
+        const float up = pixelRect().height / 2, across = up * aspect;
+        return glm::orthoLH_NO(-across, across, -up, up, nearClipPlane, farClipPlane);
+    }
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
 }
 
@@ -48,8 +53,10 @@ Rect Camera::pixelRect() const {
 
 namespace {
 
-// Half the view's extent across and up at one unit in front of the camera.
+// Half the view's extent across and up at one unit in front of the camera;
+// for an orthographic camera at any distance, in world units.
 Vec2 halfExtent(const Camera& camera, const Rect& pixels) {
+    if (camera.orthographic) return {pixels.width / 2, pixels.height / 2};
     const float up = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const float aspect = pixels.height > 0 ? pixels.width / pixels.height : 1.0f;
     return {up * aspect, up};
@@ -65,20 +72,23 @@ Vec2 viewOffset(const Rect& pixels, Vec2 screenPoint) {
 Ray Camera::screenPointToRay(Vec2 screenPoint) const {
     const Rect pixels = pixelRect();
     const Vec2 across = viewOffset(pixels, screenPoint) * halfExtent(*this, pixels);
-    const Vec3 alongView(across.x, across.y, 1);
     const Quat turn = transform().rotation();
+    if (orthographic)
+        return {transform().position() + turn * Vec3(across.x, across.y, nearClipPlane), turn * Vec3(0, 0, 1)};
+    const Vec3 alongView(across.x, across.y, 1);
     return {transform().position() + turn * (alongView * nearClipPlane), glm::normalize(turn * alongView)};
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 screenPoint) const {
     const Rect pixels = pixelRect();
-    const Vec2 across = viewOffset(pixels, Vec2(screenPoint)) * halfExtent(*this, pixels) * screenPoint.z;
+    const Vec2 across =
+        viewOffset(pixels, Vec2(screenPoint)) * halfExtent(*this, pixels) * (orthographic ? 1 : screenPoint.z);
     return transform().position() + transform().rotation() * Vec3(across.x, across.y, screenPoint.z);
 }
 
 Vec3 Camera::worldToViewportPoint(Vec3 worldPoint) const {
     const Vec3 seen = glm::inverse(transform().rotation()) * (worldPoint - transform().position());
-    const Vec2 extent = halfExtent(*this, pixelRect()) * seen.z;
+    const Vec2 extent = halfExtent(*this, pixelRect()) * (orthographic ? 1 : seen.z);
     return {(seen.x / extent.x + 1) * 0.5f, (seen.y / extent.y + 1) * 0.5f, seen.z};
 }
 

@@ -40,6 +40,12 @@ public:
     RenderTexturePtr targetTexture;
 
     float fieldOfView = 60;  // vertical, degrees
+    // An orthographic camera sees one world unit as one pixel of its
+    // viewport, across and up, whatever the screen's size: the UI toolkit's
+    // widgets are laid out in pixels from the screen's centre, so a UI camera
+    // at the canvas's centre draws and hits them where the widgets are drawn.
+    // The field of view is then unused.
+    bool orthographic = false;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     // Camera space to clip space for a viewport of that width / height;

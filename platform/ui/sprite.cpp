@@ -1,6 +1,7 @@
 #include "platform/ui/sprite.h"
 
 #include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
 
 namespace bookar {
 
@@ -13,6 +14,8 @@ const AtlasPicture* Sprite::picture() const { return atlas ? atlas->drawn().pict
 void Sprite::makePixelPerfect() {
     if (const AtlasPicture* shown = picture()) {
         size = atlas->drawn().widgetSize(*shown);
+        // The touches that press a sprite's button land where it is drawn.
+        if (auto* collider = getComponent<BoxCollider>()) collider->size = Vec3(size, collider->size.value.z);
         return;
     }
     const std::string where = "sprite on \"" + gameObject().path() + "\"";

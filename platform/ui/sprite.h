@@ -20,7 +20,8 @@ public:
     // The picture named by spriteName in the atlas drawn from (the atlas's
     // replacement when it has one); nullptr when that atlas has none.
     const AtlasPicture* picture() const;
-    // Resizes the sprite to its picture's native size in widget units. A sprite without an
+    // Resizes the sprite to its picture's native size in widget units, and a
+    // box collider on its object across and up to the same. A sprite without an
     // atlas or naming a picture its atlas lacks logs an error and keeps its size.
     void makePixelPerfect();
 };

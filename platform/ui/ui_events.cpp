@@ -72,15 +72,8 @@ void UiEvents::press(const Touch& touch) {
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth < cameras_[j]->depth; --j)
             std::swap(cameras_[j - 1], cameras_[j]);
 
-    Physics& physics = engine_.system<Physics>();
     for (Camera* camera : cameras_) {
-        const Rect pixels = camera->pixelRect();
-        if (touch.position.x < pixels.x || touch.position.x > pixels.x + pixels.width ||
-            touch.position.y < pixels.y || touch.position.y > pixels.y + pixels.height)
-            continue;
-        const LayerMask layers{camera->cullingMask.bits & defaultRaycastLayers.bits};
-        const float reach = camera->farClipPlane - camera->nearClipPlane;
-        std::optional<RaycastHit> hit = physics.raycast(camera->screenPointToRay(touch.position), reach, layers);
+        std::optional<RaycastHit> hit = hitAt(*camera, touch.position);
         if (!hit) continue;
         UiTouch& pressed = held_.emplace_back();
         pressed.fingerId = touch.fingerId;
@@ -93,11 +86,31 @@ void UiEvents::press(const Touch& touch) {
     }
 }
 
+std::optional<RaycastHit> UiEvents::hitAt(const Camera& camera, Vec2 screenPoint) {
+    const Rect pixels = camera.pixelRect();
+    if (screenPoint.x < pixels.x || screenPoint.x > pixels.x + pixels.width || screenPoint.y < pixels.y ||
+        screenPoint.y > pixels.y + pixels.height)
+        return std::nullopt;
+    const LayerMask layers{camera.cullingMask.bits & defaultRaycastLayers.bits};
+    const float reach = camera.farClipPlane - camera.nearClipPlane;
+    return engine_.system<Physics>().raycast(camera.screenPointToRay(screenPoint), reach, layers);
+}
+
+// Whether the touch ends where its camera still sees the object it pressed.
+bool UiEvents::endsOnTarget(const UiTouch& touch) {
+    if (touch.position == touch.pressPosition) return true;
+    const Camera* camera = touch.camera.get();
+    if (!camera) return false;
+    const std::optional<RaycastHit> hit = hitAt(*camera, touch.position);
+    return hit && &hit->collider->gameObject() == touch.target.get();
+}
+
 void UiEvents::release(UiTouch& touch, bool cancelled) {
     deliver(touch, [](TouchEvents& events) { events.OnPress(false); });
-    const bool click = !cancelled && (touch.clickRule == ClickRule::Always ||
-                                      (touch.clickRule == ClickRule::BasedOnMovement &&
-                                       touch.farthest <= clickThreshold()));
+    const bool click = !cancelled &&
+                       (touch.clickRule == ClickRule::Always ||
+                        (touch.clickRule == ClickRule::BasedOnMovement && touch.farthest <= clickThreshold())) &&
+                       endsOnTarget(touch);
     if (click) deliver(touch, [](TouchEvents& events) { events.OnClick(); });
 }
 

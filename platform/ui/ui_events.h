@@ -10,12 +10,13 @@
 // and its end as a release (TouchEvents). A touch that goes missing from
 // the input without ending is released too, as cancelled.
 //
-// Whether the release is also a click is the touch's click rule: Always by
-// default; a handler may set the current touch's rule to BasedOnMovement,
-// and the release is then a click only while the touch never strayed more
-// than the click threshold from where it went down: a tenth of an inch
-// (the screen's dpi / 10 pixels, 16 at 160 dpi). A cancelled touch is never
-// a click.
+// The release is also a click only where the touch's camera still sees the
+// pressed object under it, so a finger that slides off a button lets it go
+// unpressed; and only as the touch's click rule allows: Always by default; a
+// handler may set the current touch's rule to BasedOnMovement, and the
+// release is then a click only while the touch never strayed more than the
+// click threshold from where it went down: a tenth of an inch (the screen's
+// dpi / 10 pixels, 16 at 160 dpi). A cancelled touch is never a click.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/system.h"
+#include "platform/physics/ray.h"
 #include "platform/services/input.h"
 
 namespace bookar {
@@ -61,6 +63,10 @@ public:
 private:
     void press(const Touch& touch);
     void release(UiTouch& touch, bool cancelled);
+    // The nearest collider the camera's ray through the point hits, on the
+    // layers it sees; none outside its rectangle.
+    std::optional<RaycastHit> hitAt(const Camera& camera, Vec2 screenPoint);
+    bool endsOnTarget(const UiTouch& touch);
     template <class Deliver>
     void deliver(UiTouch& touch, Deliver&& event);
 

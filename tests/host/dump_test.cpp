@@ -72,11 +72,11 @@ TEST_F(DumpTest, EachComponentShowsItsFieldsCurrentValues) {
     ASSERT_EQ(dump.size(), 3u);
     EXPECT_EQ(dump[0]["fields"].dump(), R"([{"font":null,"text":"안녕"}])");
     EXPECT_EQ(dump[1]["fields"].dump(),
-              R"([{"handler":"OnSpeed","target":{"object":"Title"},"value":0.2},)"
+              R"([{"handler":"OnSpeed","size":[200.0,40.0],"target":{"object":"Title"},"thumb":null,"value":0.2},)"
               R"({"backgroundColor":[0.192,0.302,0.475,1.0],"clearFlags":"Skybox","cullingMask":[8,9],"depth":0.0,)"
-              R"("farClipPlane":1000.0,"fieldOfView":60.0,"nearClipPlane":0.3,"rect":[0.0,0.0,1.0,1.0]}])");
+              R"("farClipPlane":1000.0,"fieldOfView":60.0,"nearClipPlane":0.3,"orthographic":false,"rect":[0.0,0.0,1.0,1.0]}])");
     EXPECT_EQ(dump[1]["position"].dump(), "[0.1,0.0,0.0]");
-    EXPECT_EQ(dump[2]["fields"].dump(), R"([{"handler":"","target":null,"value":0.0}])");
+    EXPECT_EQ(dump[2]["fields"].dump(), R"([{"handler":"","size":[200.0,40.0],"target":null,"thumb":null,"value":0.0}])");
 }
 
 TEST(DumpNumbers, AFloatIsTheShortestTextThatReadsBackToIt) {

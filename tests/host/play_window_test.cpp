@@ -53,8 +53,8 @@ private:
 // A virtual X server on a display number of its own choosing, ended with the test.
 class VirtualDisplay {
 public:
-    VirtualDisplay() {
-        pid_ = spawnProgram("/usr/bin/Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"},
+    explicit VirtualDisplay(const std::string& size = "320x240x24") {
+        pid_ = spawnProgram("/usr/bin/Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", size},
                             (scratch_.path / "number").string(), (scratch_.path / "log").string());
         waitUntil(
             [&] {
@@ -178,6 +178,61 @@ TEST(PlayWindowTest, TheWindowShowsTheFrameTakesADragAndAPageKeyAndClosingQuitsT
     for (const nlohmann::json& object : objects)
         if (object["path"] == "Model") turned = object["rotation"] != nlohmann::json::array({0.0, 0.0, 0.0, 1.0});
     EXPECT_TRUE(turned) << objects.dump();
+}
+
+// Runs xdotool on the display, as a person's mouse and keys would act.
+void xdotool(const std::string& display, const std::vector<std::string>& arguments) {
+    TempFolder scratch;
+    Environment environment({"DISPLAY=" + display});
+    const Finished done = waitForProgram(spawnProgram("/usr/bin/xdotool", arguments, (scratch.path / "out").string(),
+                                                      (scratch.path / "err").string(), environment.get()),
+                                         scratch, "out", "err");
+    ASSERT_EQ(done.exitCode, 0) << done.err;
+}
+
+TEST(PlayWindowTest, APersonWalksFromBootToAPageAndHomeWithTheMouse) {
+    ASSERT_TRUE(fs::exists("/usr/bin/xdotool")) << "the xdotool package is missing";
+    VirtualDisplay screen("1280x720x24");
+    TempFolder data, scratch;
+    Environment environment({"DISPLAY=" + screen.name});
+    const pid_t bookar = spawnProgram(BOOKAR_BINARY, {"play", "--data", data.path.string(), "--frame-time", "0.02"},
+                                      (scratch.path / "out").string(), (scratch.path / "err").string(),
+                                      environment.get());
+    auto loaded = [&](const std::string& scene, size_t times = 1) {
+        waitUntil(
+            [&] {
+                pause(50ms);
+                const std::string out = scratch.read("out");
+                size_t seen = 0;
+                for (size_t at = out.find("info: scene loaded: " + scene + "\n"); at != std::string::npos;
+                     at = out.find("info: scene loaded: " + scene + "\n", at + 1))
+                    ++seen;
+                return seen >= times;
+            },
+            "the scene " + scene + " (" + std::to_string(times) + ")", std::chrono::seconds(120));
+    };
+    // Clicks at a point of the window, counted from its top left.
+    auto click = [&](int x, int y) {
+        xdotool(screen.name, {"search", "--sync", "--name", "^bookar$", "mousemove", "--window", "%1",
+                              std::to_string(x), std::to_string(y), "click", "1"});
+    };
+    loaded("menu");
+    pause(500ms);
+    click(640, 240);  // Play, 120 pixels above the middle
+    loaded("ARScene");
+    pause(500ms);
+    xdotool(screen.name, {"key", "1"});  // the first page of the library: SolarSystem
+    loaded("SolarSystem");
+    pause(500ms);
+    click(80, 50);  // Home, in the top left corner
+    loaded("menu", 2);
+    kill(bookar, SIGTERM);
+    const Finished result = waitForProgram(bookar, scratch, "out", "err");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("summary: scenes visited: boot, CountryLoader, DataUpload, CameraPermission, "
+                              "PhotoPermission, menu, ARScene, SolarSystem, menu\n"),
+              std::string::npos)
+        << result.out;
 }
 
 TEST(PlayWindowTest, WithoutADisplayItSaysSoInOneLineAndExitsWithOne) {

@@ -29,7 +29,7 @@ protected:
         folder.write("input.json", text);
         return folder.path / "input.json";
     }
-    TempFolder folder, data;
+    TempFolder folder, data, content;
 };
 
 TEST_F(TimelineTest, KeysStayHeldUntilReleasedAndTouchesLastOneFrame) {
@@ -156,6 +156,70 @@ TEST_F(TimelineTest, TrackedPagesStayReportedWithTheirLastPoseUntilRemoved) {
     }
 }
 
+// The touches the engine saw in each frame, as "id phase x,y +dx,dy".
+std::vector<std::string> touchesSeen(Timeline& timeline, Engine& engine, int frames) {
+    std::vector<std::string> seen;
+    for (int64_t frame = 0; frame < frames; ++frame) {
+        timeline.apply(frame, engine);
+        engine.frame();
+        std::string now;
+        for (const Touch& t : engine.input.touches()) {
+            constexpr const char* phases[] = {"began", "moved", "stationary", "ended", "canceled"};
+            now += (now.empty() ? "" : " ") + std::to_string(t.fingerId) + " " + phases[static_cast<int>(t.phase)] + " " +
+                   std::to_string(int(t.position.x)) + "," + std::to_string(int(t.position.y)) + " +" +
+                   std::to_string(int(t.deltaPosition.x)) + "," + std::to_string(int(t.deltaPosition.y));
+        }
+        seen.push_back(now);
+    }
+    return seen;
+}
+
+TEST_F(TimelineTest, ASpanHoldsItsTouchesEveryFrameAndADragMovesThemEvenly) {
+    // Finger 0 goes down and is dragged over frames 1 to 4; finger 1 rests over
+    // frames 2 and 3 and is joined by a one-frame touch of another event.
+    Timeline timeline = Timeline::load(file(R"([
+        {"frame": 1, "until": 4, "touches": [{"id": 0, "phase": "began", "drag": {"from": [10, 20], "to": [40, 80]}}]},
+        {"frame": 2, "until": 3, "touches": [{"id": 1, "phase": "stationary", "position": [5, 5]}]},
+        {"frame": 3, "touches": [{"id": 2, "phase": "began", "position": [7, 7]}]},
+        {"frame": 5, "touches": [{"id": 0, "phase": "ended", "position": [40, 80]}]}])"));
+    std::unique_ptr<Engine> engine = makeEngine(data.path, {});
+    EXPECT_EQ(touchesSeen(timeline, *engine, 7),
+              (std::vector<std::string>{"", "0 began 10,20 +0,0", "0 moved 20,40 +10,20 1 stationary 5,5 +0,0",
+                                        "0 moved 30,60 +10,20 1 stationary 5,5 +0,0 2 began 7,7 +0,0",
+                                        "0 moved 40,80 +10,20", "0 ended 40,80 +0,0", ""}));
+}
+
+TEST_F(TimelineTest, ATapTouchesTheCentreOfWhereTheObjectIsDrawnForOneFrame) {
+    // On the default 1280 x 720 screen, widgets are laid out in pixels from its centre.
+    content.writeScene("taps", R"([
+        {"name": "Plate", "transform": {"position": [100, -50, 0]},
+         "components": [{"type": "Label", "fields": {"text": "Go"}}]},
+        {"name": "Far", "transform": {"position": [2000, 0, 0]},
+         "components": [{"type": "Label", "fields": {"text": "Away"}}]},
+        {"name": "Bare"},
+        {"name": "Eye", "components": [{"type": "Camera"}]},
+        {"name": "Cube", "transform": {"position": [0, 0, 10]}, "components": [{"type": "Renderer", "fields": {"mesh": "cube"}}]},
+        {"name": "Behind", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Renderer", "fields": {"mesh": "cube"}}]}])");
+    std::unique_ptr<Engine> engine = makeEngine(data.path, {.contentFolders = {content.path}});
+    ASSERT_TRUE(engine->scenes.load("taps"));
+    engine->frame();
+    Timeline timeline = Timeline::load(file(R"([
+        {"frame": 1, "tap": "Plate"}, {"frame": 3, "tap": "Far"}, {"frame": 3, "tap": "Bare"},
+        {"frame": 4, "tap": "Nobody"}, {"frame": 5, "tap": "Cube"}, {"frame": 7, "tap": "Behind"}])"));
+    const std::string finger = std::to_string(Timeline::tapFingerId);
+    // A renderer is aimed at where the camera that draws it shows its bounds: the cube ahead in the middle.
+    EXPECT_EQ(touchesSeen(timeline, *engine, 9),
+              (std::vector<std::string>{"", finger + " began 740,310 +0,0", finger + " ended 740,310 +0,0", "", "",
+                                        finger + " began 640,360 +0,0", finger + " ended 640,360 +0,0", "", ""}));
+    std::vector<std::string> errors;
+    for (const LogLine& line : engine->log.lines)
+        if (line.level == LogLevel::Error) errors.push_back(line.text);
+    EXPECT_EQ(errors, (std::vector<std::string>{"input: \"Far\" is not drawn on the screen, so it cannot be tapped",
+                                                "input: \"Bare\" is not drawn on the screen, so it cannot be tapped",
+                                                "input: no active object named \"Nobody\" to tap",
+                                                "input: \"Behind\" is not drawn on the screen, so it cannot be tapped"}));
+}
+
 struct BadTimeline {
     const char* name;
     std::optional<std::string> text;  // none: no file at all
@@ -174,8 +238,21 @@ const BadTimeline badTimelines[] = {
      "event 2: unknown key \"volume\""},
     {"key without down", R"([{"frame": 0, "key": "a"}])", "event 0: a key event needs \"down\": true or false"},
     {"unknown event kind", R"([{"frame": 0, "key": "a", "down": true}, {"frame": 3, "mouse": [1, 2]}])",
-     "event 1: the event has none of the keys key, text, touches, press, value, images, removed, tilt, orientation, light"},
+     "event 1: the event has none of the keys key, text, touches, tap, press, value, images, removed, tilt, orientation, light"},
     {"text not a text", R"([{"frame": 0, "text": 5}])", "event 0: \"text\" must be a text"},
+    {"tap of no name", R"([{"frame": 0, "tap": ""}])", "event 0: \"tap\" must name an object"},
+    {"span ending before it begins", R"([{"frame": 4, "until": 3, "touches": []}])",
+     "event 0: \"until\" must be a whole number of a frame from \"frame\" on"},
+    {"span of a key", R"([{"frame": 0, "until": 3, "key": "a", "down": true}])",
+     "event 0: only touches are held over a span (\"until\")"},
+    {"drag without a span", R"([{"frame": 0, "touches": [{"id": 1, "phase": "moved", "drag": {"from": [0, 0], "to": [1, 1]}}]}])",
+     "event 0: a touch with \"drag\" needs its event's \"until\""},
+    {"drag beside a position",
+     R"([{"frame": 0, "until": 2, "touches": [{"id": 1, "phase": "moved", "position": [0, 0], "drag": {"from": [0, 0], "to": [1, 1]}}]}])",
+     "event 0: a dragged touch takes its position and movement from \"drag\""},
+    {"drag without its end",
+     R"([{"frame": 0, "until": 2, "touches": [{"id": 1, "phase": "moved", "drag": {"from": [0, 0]}}]}])",
+     "event 0: \"to\" must be [x, y] in pixels"},
     {"touch without phase", R"([{"frame": 0, "touches": [{"id": 1, "position": [0, 0]}]}])",
      "event 0: a touch needs \"phase\": began, moved, stationary, ended or canceled"},
     {"page state by another name", R"([{"frame": 0, "images": [{"name": "Earth", "state": "Tracking"}]}])",

@@ -37,8 +37,9 @@ void registerRecorder(Registry& registry) { registry.add<PressRecorder>(); }
 Touch at(TouchPhase phase, Vec2 position, Vec2 delta = {0, 0}) { return {0, phase, position, delta}; }
 
 // Two cameras on a 200 x 100 screen looking along +Z: Front (depth 1) sees
-// only layer 8, Back (depth 0) every layer. Knob (layer 5) is a 4-unit box 10
-// units ahead, in the middle of the screen; Badge (layer 8) sits to its right.
+// only layer 8, Back (depth 0) every layer. Knob (layer 5) is an 8-unit box 10
+// units ahead, 40 pixels wide in the middle of the screen; Badge (layer 8)
+// sits to its right.
 class PressDragTest : public EngineTestWith<registerRecorder> {
 protected:
     void SetUp() override {
@@ -46,7 +47,7 @@ protected:
             {"name": "Back", "components": [{"type": "Camera", "fields": {"fieldOfView": 90}}]},
             {"name": "Front", "components": [{"type": "Camera", "fields": {"fieldOfView": 90, "depth": 1, "cullingMask": [8]}}]},
             {"name": "Knob", "layer": 5, "transform": {"position": [0, 0, 10]},
-             "components": [{"type": "BoxCollider", "fields": {"size": [4, 4, 1]}}, {"type": "PressRecorder"}]},
+             "components": [{"type": "BoxCollider", "fields": {"size": [8, 8, 1]}}, {"type": "PressRecorder"}]},
             {"name": "Badge", "layer": 8, "transform": {"position": [15, 0, 10]},
              "components": [{"type": "BoxCollider", "fields": {"size": [4, 4, 1]}}, {"type": "PressRecorder"}]}])");
         start();
@@ -77,9 +78,16 @@ TEST_F(PressDragTest, APressedTouchDragsReleasesAndClicksByItsRule) {
         {"still", false,
          {{at(TouchPhase::Began, centre)}, {at(TouchPhase::Stationary, centre)}, {at(TouchPhase::Ended, centre)}},
          {"Knob press by Back", "Knob release by Back", "Knob click"}},
-        {"travelling, always clicks", false,
+        {"travelling on the knob, always clicks", false,
+         {{at(TouchPhase::Began, centre)}, {at(TouchPhase::Moved, centre + Vec2(18, 0), {18, 0})}, {at(TouchPhase::Ended, centre + Vec2(18, 0))}},
+         {"Knob press by Back", "Knob drag 18,0 by Back", "Knob release by Back", "Knob click"}},
+        {"slid off the knob, lifted beside it", false,
          {{at(TouchPhase::Began, centre)}, {at(TouchPhase::Moved, centre + Vec2(30, 0), {30, 0})}, {at(TouchPhase::Ended, centre + Vec2(30, 0))}},
-         {"Knob press by Back", "Knob drag 30,0 by Back", "Knob release by Back", "Knob click"}},
+         {"Knob press by Back", "Knob drag 30,0 by Back", "Knob release by Back"}},
+        {"slid off the knob and back onto it", false,
+         {{at(TouchPhase::Began, centre)}, {at(TouchPhase::Moved, centre + Vec2(30, 0), {30, 0})},
+          {at(TouchPhase::Moved, centre, {-30, 0})}, {at(TouchPhase::Ended, centre)}},
+         {"Knob press by Back", "Knob drag 30,0 by Back", "Knob drag -30,0 by Back", "Knob release by Back", "Knob click"}},
         {"travelling past the threshold under the movement rule", true,
          {{at(TouchPhase::Began, centre)}, {at(TouchPhase::Moved, centre + Vec2(17, 0), {17, 0})},
           {at(TouchPhase::Moved, centre, {-17, 0})}, {at(TouchPhase::Ended, centre)}},

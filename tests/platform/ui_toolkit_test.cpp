@@ -1,5 +1,6 @@
 // The UI toolkit's position tweens, sprites and picture atlases, stepped
 // with the exact clock of 0.02 s per frame.
+#include "platform/physics/box_collider.h"
 #include "platform/services/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/tween_position.h"
@@ -126,6 +127,19 @@ TEST_F(SpriteTest, PixelPerfectTakesThePicturesNativeSize) {
     EXPECT_EQ(sprite.size, Vec2(24, 12));
     EXPECT_EQ(engine->log.errors(),
               std::vector<std::string>{"sprite on \"Icon\": the atlas test has no picture \"missing\""});
+}
+
+TEST_F(SpriteTest, ABoxColliderBesideTheSpriteTakesItsNewSizeSoThatTouchesLandWhereItIsDrawn) {
+    writeAtlas(R"({"texture": "sheet.png", "pictures": [{"name": "wide", "rect": [0, 0, 64, 10]}]})");
+    writeScene("ui", R"([{"name": "Icon", "components": [
+        {"type": "Sprite", "fields": {"atlas": "UI/test", "spriteName": "wide", "size": [5, 5]}},
+        {"type": "BoxCollider", "fields": {"size": [5, 5, 2]}}]}])");
+    start();
+    ASSERT_TRUE(engine->scenes.load("ui"));
+    frames(1);
+    GameObject& icon = *engine->find("Icon");
+    icon.getComponent<Sprite>()->makePixelPerfect();
+    EXPECT_EQ(icon.getComponent<BoxCollider>()->size.value, Vec3(64, 10, 2)) << "its depth kept";
 }
 
 TEST_F(SpriteTest, AFaultyAtlasStopsTheSceneLoadAndSaysWhatIsWrong) {
