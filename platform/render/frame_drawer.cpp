@@ -263,8 +263,7 @@ void FrameDrawer::drawRenderer(Renderer& renderer) {
     const GLuint name = texture ? gpu_.texture(texture) : 0;
     shader_.setSurface(color, name, {0, 0, 1, 1}, texture && texture->renderTarget);
     shader_.setModel(modelMatrix(renderer.transform()));
-    const GpuResources::MeshBuffers& buffers =
-        renderer.mesh ? gpu_.mesh(renderer.mesh) : gpu_.changingMesh(meshOf(renderer));
+    const GpuResources::MeshBuffers& buffers = gpu_.mesh(meshOf(renderer));
     glBindVertexArray(buffers.vertexArray);
     glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);
 }

@@ -39,6 +39,9 @@ struct Mesh {
     std::string name;  // the primitive's name or the model's resource path
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // triangles; both faces are drawn
+    // Counts the changes made through the mesh filter's functions, so that
+    // the GPU's copy is made again when the mesh has changed since.
+    uint64_t revision = 0;
 };
 
 using MeshPtr = std::shared_ptr<const Mesh>;
