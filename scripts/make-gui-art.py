@@ -1,17 +1,16 @@
 #!/usr/bin/env python3
 """Writes the interface pictures that come in two sets into content/resources/:
 
-- GUI/SD/ and GUI/HD/: the menu's button atlas (MenuAtlas, from
-  Menu/MenuAtlas as scripts/make-menu-art.py draws it) and its backdrop
-  atlas (MenuBackdrop, whose reference is Menu/MenuBackdrop). The HD
-  versions have twice the pixels and "pixelSize": 0.5, so widgets keep their
-  sizes.
+- GUI/SD/ and GUI/HD/: the menu's backdrop atlas (MenuBackdrop, whose
+  reference is Menu/MenuBackdrop). The HD version has twice the pixels and
+  "pixelSize": 0.5, so widgets keep their sizes. The button atlas is drawn
+  by scripts/make-menu-art.py, at both sizes.
 - GUI/loadingIndicator.png, the spinner a scene names, and its versions in
   the density folders 100percent/ and 200percent/ (twice the pixels).
 - GUI/vignette.png, the country screen's dimmed edges, and
   GUI/fieldBackground.png, the plate behind its code entry field.
 
-Run it again after make-menu-art.py; the output is the same every time.
+The output is the same every time.
 """
 import json
 import math
@@ -33,29 +32,6 @@ def png(width, height, rows):
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
             + chunk(b"IEND", b""))
-
-
-def read_png(path):
-    """(width, height, rows) of an 8-bit RGBA PNG whose rows are unfiltered, as png() writes them."""
-    data = path.read_bytes()
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert (depth, colour) == (8, 6), "an 8-bit RGBA picture"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = 1 + 4 * width
-    rows = []
-    for y in range(height):
-        line = raw[y * stride:(y + 1) * stride]
-        assert line[0] == 0, "unfiltered rows"
-        rows.append(bytearray(line[1:]))
-    return width, height, rows
 
 
 def doubled(rows):
@@ -124,10 +100,6 @@ def vignette(size):
 
 
 def main():
-    width, height, rows = read_png(RESOURCES / "Menu/MenuAtlas.png")
-    pictures = json.loads((RESOURCES / "Menu/MenuAtlas.json").read_text())["pictures"]
-    both_sets("MenuAtlas", width, height, rows, pictures)
-
     backdrop_pictures = [{"name": "backdrop", "rect": [0, 0, 64, 36]}]
     write_atlas(RESOURCES / "Menu", "MenuBackdrop", 64, 36, backdrop(64, 36), backdrop_pictures)
     both_sets("MenuBackdrop", 64, 36, backdrop(64, 36), backdrop_pictures)
