@@ -1,10 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the interface pictures that come in two sets into content/resources/:
+"""Writes the interface pictures of the country screen and the loading indicator into content/resources/:
 
-- GUI/SD/ and GUI/HD/: the menu's backdrop atlas (MenuBackdrop, whose
-  reference is Menu/MenuBackdrop). The HD version has twice the pixels and
-  "pixelSize": 0.5, so widgets keep their sizes. The button atlas is drawn
-  by scripts/make-menu-art.py, at both sizes.
 - GUI/loadingIndicator.png, the spinner a scene names, and its versions in
   the density folders 100percent/ and 200percent/ (twice the pixels).
 - GUI/vignette.png, the country screen's dimmed edges, and
@@ -12,7 +8,6 @@
 
 The output is the same every time.
 """
-import json
 import math
 import struct
 import zlib
@@ -32,42 +27,6 @@ def png(width, height, rows):
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
             + chunk(b"IEND", b""))
-
-
-def doubled(rows):
-    out = []
-    for row in rows:
-        wide = bytearray()
-        for x in range(0, len(row), 4):
-            wide += row[x:x + 4] * 2
-        out += [wide, bytearray(wide)]
-    return out
-
-
-def write_atlas(folder, name, width, height, rows, pictures, pixel_size=None):
-    folder.mkdir(parents=True, exist_ok=True)
-    (folder / (name + ".png")).write_bytes(png(width, height, rows))
-    head = '{ "texture": "%s.png",' % name
-    if pixel_size is not None:
-        head += ' "pixelSize": %s,' % pixel_size
-    lines = ",\n".join("    " + json.dumps(p) for p in pictures)
-    (folder / (name + ".json")).write_text(head + '\n  "pictures": [\n' + lines + " ] }\n")
-
-
-def both_sets(name, width, height, rows, pictures):
-    write_atlas(RESOURCES / "GUI/SD", name, width, height, rows, pictures)
-    large = [{"name": p["name"], "rect": [v * 2 for v in p["rect"]]} for p in pictures]
-    write_atlas(RESOURCES / "GUI/HD", name, width * 2, height * 2, doubled(rows), large, 0.5)
-
-
-def backdrop(width, height):
-    """A soft vertical gradient, night blue to dusk."""
-    rows = []
-    for y in range(height):
-        t = y / (height - 1)
-        colour = bytes((int(20 + 40 * t), int(30 + 30 * t), int(70 + 40 * t), 255))
-        rows.append(bytearray(colour * width))
-    return rows
 
 
 def spinner(size):
@@ -100,10 +59,6 @@ def vignette(size):
 
 
 def main():
-    backdrop_pictures = [{"name": "backdrop", "rect": [0, 0, 64, 36]}]
-    write_atlas(RESOURCES / "Menu", "MenuBackdrop", 64, 36, backdrop(64, 36), backdrop_pictures)
-    both_sets("MenuBackdrop", 64, 36, backdrop(64, 36), backdrop_pictures)
-
     gui = RESOURCES / "GUI"
     (gui / "loadingIndicator.png").write_bytes(png(32, 32, spinner(32)))
     for folder, size in (("100percent", 32), ("200percent", 64)):

@@ -1,15 +1,17 @@
 #!/usr/bin/python3
-"""Draws the menu's button pictures into content/resources/:
+"""Draws the menu's pictures into content/resources/, as two atlases:
 
-- Menu/MenuAtlas.png and .json, the reference atlas the menu scene names,
-  and GUI/SD/MenuAtlas, the same pictures for small screens;
-- GUI/HD/MenuAtlas, drawn again at twice the pixels with "pixelSize": 0.5,
-  so widgets keep their sizes and captions stay sharp.
+- MenuAtlas: the five button words (play, how, get, try, buy) in each of the
+  20 languages of the language selector, each a plate with an icon and its
+  caption set in a font that has the language's script, as wide as the
+  caption needs;
+- MenuBackdrop: the menu's backdrop and the language-neutral "back" button,
+  an arrow on a round plate.
 
-The atlas holds the five button words (play, how, get, try, buy) in each of
-the 20 languages of the language selector, each a plate with an icon and its
-caption set in a font that has the language's script, as wide as the caption
-needs, and the language-neutral "back" picture: an arrow on a round plate.
+Each is written as Menu/NAME (the reference atlas the menu scene names),
+GUI/SD/NAME (the same pixels, for small screens) and GUI/HD/NAME (drawn at
+twice the pixels with "pixelSize": 0.5, so widgets keep their sizes and
+captions stay sharp).
 
 Needs python3-pil (with libraqm0 for Thai shaping, libimagequant0 for the palette) and the Noto fonts
 (fonts-noto-core, fonts-noto-cjk). The output is the same every time.
@@ -174,30 +176,44 @@ def layout():
             width, height = widths[(suffix, word)], WORDS[word][1]
             pictures.append((word + suffix, [column * cell_w, row * cell_h, width, height],
                              lambda scale, s=suffix, w=word, t=text, wd=width: button(s, w, t, wd, scale)))
-    pictures.append(("back", [0, len(CAPTIONS) * cell_h, BACK_SIZE, BACK_SIZE], back))
-    return cell_w * len(WORDS), len(CAPTIONS) * cell_h + BACK_SIZE + GUTTER, pictures
+    return cell_w * len(WORDS), len(CAPTIONS) * cell_h, pictures
 
 
-def write(folder, width, height, pictures, scale):
+def backdrop(scale):
+    """A soft vertical gradient, night blue to dusk, stretched over the screen."""
+    picture = Image.new("RGBA", (1, 36 * scale))
+    for y in range(36 * scale):
+        t = y / (36 * scale - 1)
+        picture.putpixel((0, y), (int(20 + 40 * t), int(30 + 30 * t), int(70 + 40 * t), 255))
+    return picture.resize((64 * scale, 36 * scale))
+
+
+def write(folder, name, width, height, pictures, scale):
     sheet = Image.new("RGBA", (width * scale, height * scale), (0, 0, 0, 0))
     for _, (x, y, _, _), draw in pictures:
         sheet.paste(draw(scale), (x * scale, y * scale))
     folder.mkdir(parents=True, exist_ok=True)
-    # 256 colours, dithered, keep the smooth plates and a fifth of the bytes.
-    sheet = sheet.quantize(colors=256, method=Image.Quantize.LIBIMAGEQUANT, dither=Image.Dither.FLOYDSTEINBERG)
-    sheet.save(folder / "MenuAtlas.png", optimize=True)
-    head = '{ "texture": "MenuAtlas.png",' + (' "pixelSize": %s,' % (1 / scale) if scale != 1 else "")
+    # 256 colours, dithered, keep the smooth plates and a fifth of the bytes;
+    # the backdrop, stretched over the screen, stays smooth as it is.
+    if name == "MenuAtlas":
+        sheet = sheet.quantize(colors=256, method=Image.Quantize.LIBIMAGEQUANT,
+                               dither=Image.Dither.FLOYDSTEINBERG)
+    sheet.save(folder / (name + ".png"), optimize=True)
+    head = '{ "texture": "%s.png",' % name + (' "pixelSize": %s,' % (1 / scale) if scale != 1 else "")
     lines = ",\n".join("    " + json.dumps({"name": name, "rect": [v * scale for v in rect]})
                        for name, rect, _ in pictures)
-    (folder / "MenuAtlas.json").write_text(head + '\n  "pictures": [\n' + lines + " ] }\n")
+    (folder / (name + ".json")).write_text(head + '\n  "pictures": [\n' + lines + " ] }\n")
 
 
 def main():
     assert features.check("raqm"), "Thai captions need complex text layout: install libraqm0"
-    width, height, pictures = layout()
-    write(RESOURCES / "Menu", width, height, pictures, 1)
-    write(RESOURCES / "GUI/SD", width, height, pictures, 1)
-    write(RESOURCES / "GUI/HD", width, height, pictures, 2)
+    buttons = layout()
+    backdrops = (64 + GUTTER + BACK_SIZE, BACK_SIZE,
+                 [("backdrop", [0, 0, 64, 36], backdrop), ("back", [64 + GUTTER, 0, BACK_SIZE, BACK_SIZE], back)])
+    for name, (width, height, pictures) in (("MenuAtlas", buttons), ("MenuBackdrop", backdrops)):
+        write(RESOURCES / "Menu", name, width, height, pictures, 1)
+        write(RESOURCES / "GUI/SD", name, width, height, pictures, 1)
+        write(RESOURCES / "GUI/HD", name, width, height, pictures, 2)
 
 
 if __name__ == "__main__":
