@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/ar/ar_camera_manager.h"
+#include "platform/ar/camera_crop.h"
 #include "platform/ar/camera_image.h"
 #include "platform/ar/tracked_image_manager.h"
 #include "platform/ar/tracked_image.h"
@@ -167,7 +168,7 @@ void FrameDrawer::drawCamera(Camera& camera) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    if (camera.getComponent<ARCameraManager>()) drawBackground(viewProjection, eye);
+    if (camera.getComponent<ARCameraManager>()) drawBackground(viewProjection, eye, aspect);
 
     blended_.clear();
     for (Renderer* renderer : renderers_) {
@@ -194,15 +195,17 @@ void FrameDrawer::drawCamera(Camera& camera) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void FrameDrawer::drawBackground(const Mat4& viewProjection, Vec3 eye) {
+void FrameDrawer::drawBackground(const Mat4& viewProjection, Vec3 eye, float aspect) {
     shader_.setLights(false, nullptr, 0, {});
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
-    // The whole viewport: the camera's picture, else the table.
+    // The whole viewport: the camera's picture, cut to the viewport's aspect,
+    // else the table.
     shader_.setCamera(Mat4(1));
     const Mat4 viewport = glm::scale(Mat4(1), Vec3(2, 2, 1));
     if (cameraImage_)
-        drawQuad(viewport, {1, 1, 1, 1}, cameraTexture(), {0, 0, 1, 1}, false);
+        drawQuad(viewport, {1, 1, 1, 1}, cameraTexture(), filledPart(cameraImage_->width, cameraImage_->height, aspect),
+                 false);
     else
         drawQuad(viewport, tableColor, TexturePtr());
     shader_.setCamera(viewProjection, eye);

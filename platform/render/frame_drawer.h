@@ -48,7 +48,7 @@ private:
     };
     void collect();
     void drawCamera(Camera& camera);
-    void drawBackground(const Mat4& viewProjection, Vec3 eye);
+    void drawBackground(const Mat4& viewProjection, Vec3 eye, float aspect);
     // The camera frame as a texture, uploaded once per frame of the camera.
     GLuint cameraTexture();
     void drawRenderer(Renderer& renderer);
