@@ -139,7 +139,7 @@ def earth():
     height = fbm(p, 3, 1.6, 7) + 0.2
     land = height > 0.12
     ocean = mix((8, 30, 90), (30, 95, 160), smooth(-0.35, 0.12, height))
-    dry = smooth(0.35, 0.7, 1 - np.abs(np.abs(np.degrees(lat)) - 25) / 18 + 0.6 * fbm(p, 4, 3, 4))
+    dry = smooth(0.4, 0.75, 0.7 * (1 - np.abs(np.abs(np.degrees(lat)) - 25) / 20) + 1.1 * fbm(p, 4, 2.5, 5))
     green = mix((40, 95, 35), (95, 125, 50), fbm(p, 5, 6, 4) + 0.5)
     desert = mix((185, 150, 95), (215, 185, 130), fbm(p, 6, 8, 3) + 0.5)
     ground = mix(green, desert, dry)
