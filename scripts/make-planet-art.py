@@ -5,24 +5,36 @@ Every body is made procedurally from noise sampled on the sphere (so the
 maps wrap without a seam and the poles do not pinch): equirectangular maps,
 west at the left, north at the top, 1024x512 for the Sun, the planets and
 Europa (which has a page of its own), 512x256 for the other moons. Each is
-drawn to look like its body: the Earth's continents, oceans and modest ice
-caps, rusty Mars, banded Jupiter with its red spot, icy cracked Europa,
+drawn to look like its body: the Earth's real continents and countries (from
+Natural Earth, read with R from r-cran-rnaturalearthdata), oceans and modest
+ice caps, rusty Mars, banded Jupiter with its red spot, icy cracked Europa,
 cratered grey moons and so on. Also drawn: the Earth's cloud layer, the
 three ring bands (u across the band, inner edge to outer), the orbit
 rings (a disc with a circle at each planet's orbit) and a star field for
 a backdrop.
 
 Pictures are stored as 256-colour PNGs to keep the content small. Needs
-python3-numpy and python3-pil (libimagequant0). The output is the same
-every time.
+python3-numpy, python3-pil, r-base-core and r-cran-rnaturalearthdata. The
+output is the same every time.
 """
+import subprocess
 from pathlib import Path
 
 import numpy as np
-from PIL import Image
+from PIL import Image, ImageDraw
 
 OUT = Path(__file__).resolve().parent.parent / "content" / "resources" / "Textures" / "Solar"
 LARGE, SMALL = (1024, 512), (512, 256)
+# The countries of the world at 1:50 million, from Natural Earth (public
+# domain) as Debian's r-cran-rnaturalearthdata ships it: each ring of each
+# country as a line, "1" for a hole (a lake) or "0", then longitude and
+# latitude pairs.
+COUNTRY_RINGS = """
+suppressMessages(library(sp))
+data("countries50", package = "rnaturalearthdata")
+for (country in countries50@polygons) for (ring in country@Polygons)
+    cat(as.integer(ring@hole), format(t(ring@coords), digits = 7), "\n")
+"""
 # The planets' orbit radii in the solar system scene's sun group, and the
 # radius the orbit-ring disc covers (the plane mesh, scaled to 2 x 400).
 ORBITS = [60, 85, 110, 140, 200, 260, 320, 380]
@@ -107,9 +119,10 @@ def save(name, rgb, alpha=None):
     if alpha is not None:
         pixels = np.dstack([pixels, np.clip(alpha, 0, 255).astype(np.uint8)])
     picture = Image.fromarray(pixels, "RGBA" if alpha is not None else "RGB")
-    if alpha is None:
-        picture = picture.convert("RGBA")
-    picture = picture.quantize(colors=256, method=Image.Quantize.LIBIMAGEQUANT, dither=Image.Dither.NONE)
+    # Median cut for opaque maps, an octree where there is alpha (the only
+    # ways Pillow quantizes each that keep every texel near its colour).
+    method = Image.Quantize.FASTOCTREE if alpha is not None else Image.Quantize.MEDIANCUT
+    picture = picture.quantize(colors=256, method=method, dither=Image.Dither.NONE)
     OUT.mkdir(parents=True, exist_ok=True)
     picture.save(OUT / (name + ".png"), optimize=True)
 
@@ -134,20 +147,52 @@ def sun():
     return mix((235, 110, 20), (255, 225, 120), t)
 
 
+def country_maps(size, detail=4):
+    """The land (1 on land, 0 at sea) and the borders (1 on a border or coast), at texel size."""
+    out = subprocess.run(["Rscript", "-e", COUNTRY_RINGS], check=True, capture_output=True, text=True).stdout
+    w, h = size[0] * detail, size[1] * detail
+    land, borders = Image.new("L", (w, h), 0), Image.new("L", (w, h), 0)
+    holes = []
+    for line in out.splitlines():
+        values = line.split()
+        if len(values) < 7:
+            continue
+        lonlat = np.array(values[1:], float).reshape(-1, 2)
+        points = [((lon + 180) / 360 * w, (90 - lat) / 180 * h) for lon, lat in lonlat]
+        if values[0] == "1":
+            holes.append(points)
+        else:
+            ImageDraw.Draw(land).polygon(points, fill=255)
+            ImageDraw.Draw(borders).line(points + points[:1], fill=255, width=detail)
+    for points in holes:
+        ImageDraw.Draw(land).polygon(points, fill=0)
+
+    def texels(picture):
+        return np.asarray(picture.resize(size, Image.BOX), float) / 255
+
+    return texels(land), texels(borders)
+
+
 def earth():
+    """The real continents and countries, their borders faint, with oceans, deserts, forests and modest ice."""
     p, lat, lon = sphere(LARGE)
-    height = fbm(p, 3, 1.6, 7) + 0.2
-    land = height > 0.12
-    ocean = mix((8, 30, 90), (30, 95, 160), smooth(-0.35, 0.12, height))
-    dry = smooth(0.4, 0.75, 0.7 * (1 - np.abs(np.abs(np.degrees(lat)) - 25) / 20) + 1.1 * fbm(p, 4, 2.5, 5))
+    land, borders = country_maps(LARGE)
+    latitude = np.abs(np.degrees(lat))
+    relief = fbm(p, 3, 3, 7)
+    shelf = smooth(0.0, 0.6, fbm(p, 9, 2, 5) * 0.5 + 0.5) * 0.5
+    ocean = mix((8, 30, 90), (30, 95, 160), shelf)
+    dry = smooth(0.45, 0.8, 0.8 * (1 - np.abs(latitude - 24) / 14) + 0.7 * fbm(p, 4, 2.5, 5))
     green = mix((40, 95, 35), (95, 125, 50), fbm(p, 5, 6, 4) + 0.5)
+    green = mix(green, (110, 115, 80), smooth(50, 68, latitude))  # tundra and taiga
     desert = mix((185, 150, 95), (215, 185, 130), fbm(p, 6, 8, 3) + 0.5)
     ground = mix(green, desert, dry)
-    ground = mix(ground, (120, 100, 80), smooth(0.45, 0.7, height))  # mountains
-    rgb = np.where(land[..., None], ground, ocean)
-    # Modest ice: the caps fade in over a band of latitude, broken by noise, and stay a soft blue-white.
-    ice = smooth(76, 84, np.abs(np.degrees(lat)) + 8 * fbm(p, 7, 5, 4))
-    return mix(rgb, (185, 198, 212), ice * (0.7 + 0.2 * fbm(p, 8, 12, 3)))
+    ground = mix(ground, (120, 100, 80), smooth(0.35, 0.7, relief))  # mountains
+    ground = mix(ground, ground * 0.55, borders * 0.6)  # the borders, faint, so each country shows
+    rgb = mix(ocean, ground, land)
+    # Modest ice: the land of the far north and south, and a thin polar sea ice, a soft blue-white.
+    ice = np.maximum(smooth(62, 70, latitude + 6 * fbm(p, 7, 5, 4)) * land,
+                     smooth(78, 86, latitude + 4 * fbm(p, 8, 6, 4)) * 0.8)
+    return mix(rgb, (200, 210, 222), ice * (0.75 + 0.15 * fbm(p, 10, 12, 3)))
 
 
 def earth_clouds():

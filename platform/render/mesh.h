@@ -10,6 +10,8 @@
 // looking along +Z), the cylinder is 2 units high along Y, the ring is a
 // flat band in XY from radius 0.3 to 0.5 whose texture runs across the band
 // (u from the inner edge to the outer one), as planets' rings are drawn.
+// The sphere takes a world map as a globe does (west at the left, north at
+// the top, longitude 0 facing +Z, east towards -X), read from outside.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>

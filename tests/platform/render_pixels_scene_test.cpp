@@ -280,3 +280,40 @@ TEST_F(RenderPixelsTest, TheCameraFrameFillsTheScreenAndATrackedPagesContentCove
 
 }  // namespace
 }  // namespace bookar::test_support
+
+namespace bookar::test_support {
+namespace {
+
+TEST_F(RenderPixelsTest, ASphereShowsAWorldMapAsAGlobeDoesReadFromOutside) {
+    // West red, east blue, the north a green band: seen from in front of
+    // its forward face, the map's middle, west is on the left.
+    Image map;
+    map.width = 16;
+    map.height = 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool north = y < 3, east = x >= 8;
+            map.rgba.insert(map.rgba.end(), {static_cast<uint8_t>(!north && !east ? 255 : 0),
+                                             static_cast<uint8_t>(north ? 255 : 0),
+                                             static_cast<uint8_t>(!north && east ? 255 : 0), 255});
+        }
+    std::filesystem::create_directories(content.path / "resources");
+    writePng(map, content.path / "resources/map.png");
+    writeScene("scene", R"([
+        {"name": "Camera", "transform": {"position": [0, 0, 2], "euler": [0, 180, 0]}, "components": [
+            {"type": "Camera", "fields": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 0]}}]},
+        {"name": "Globe", "components": [{"type": "Renderer", "fields": {"mesh": "sphere",
+            "material": {"name": "Map", "lit": false, "mainTexture": "map"}}}]}])");
+    start();
+    ASSERT_TRUE(engine->scenes.load("scene"));
+    const ScreenImage frame = renderFrame(*engine, 64, 64);
+    const Rgb west = pixel(frame, 24, 36), east = pixel(frame, 40, 36), north = pixel(frame, 32, 21);
+    EXPECT_GT(west.r, 200);
+    EXPECT_LT(west.b, 60);
+    EXPECT_GT(east.b, 200);
+    EXPECT_LT(east.r, 60);
+    EXPECT_GT(north.g, 200);
+}
+
+}  // namespace
+}  // namespace bookar::test_support
