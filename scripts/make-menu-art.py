@@ -13,7 +13,8 @@ GUI/SD/NAME (the same pixels, for small screens) and GUI/HD/NAME (drawn at
 twice the pixels with "pixelSize": 0.5, so widgets keep their sizes and
 captions stay sharp).
 
-Needs python3-pil (with libraqm0 for Thai shaping, libimagequant0 for the palette) and the Noto fonts
+Needs the packages of scripts/art-packages.txt: python3-pil (with libraqm0
+for Thai shaping, libimagequant0 for the palette) and the Noto fonts
 (fonts-noto-core, fonts-noto-cjk). The output is the same every time.
 """
 import json

@@ -14,8 +14,8 @@ rings (a disc with a circle at each planet's orbit) and a star field for
 a backdrop.
 
 Pictures are stored as 256-colour PNGs to keep the content small. Needs
-python3-numpy, python3-pil, r-base-core and r-cran-rnaturalearthdata. The
-output is the same every time.
+python3-numpy, python3-pil, r-base-core and r-cran-rnaturalearthdata (all in
+scripts/art-packages.txt). The output is the same every time.
 """
 import subprocess
 from pathlib import Path
