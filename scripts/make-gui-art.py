@@ -1,19 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the interface pictures that come in two sets into content/resources/:
+"""Writes the interface pictures of the country screen and the loading indicator into content/resources/:
 
-- GUI/SD/ and GUI/HD/: the menu's button atlas (MenuAtlas, from
-  Menu/MenuAtlas as scripts/make-menu-art.py draws it) and its backdrop
-  atlas (MenuBackdrop, whose reference is Menu/MenuBackdrop). The HD
-  versions have twice the pixels and "pixelSize": 0.5, so widgets keep their
-  sizes.
 - GUI/loadingIndicator.png, the spinner a scene names, and its versions in
   the density folders 100percent/ and 200percent/ (twice the pixels).
 - GUI/vignette.png, the country screen's dimmed edges, and
   GUI/fieldBackground.png, the plate behind its code entry field.
 
-Run it again after make-menu-art.py; the output is the same every time.
+The output is the same every time.
 """
-import json
 import math
 import struct
 import zlib
@@ -33,65 +27,6 @@ def png(width, height, rows):
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
             + chunk(b"IEND", b""))
-
-
-def read_png(path):
-    """(width, height, rows) of an 8-bit RGBA PNG whose rows are unfiltered, as png() writes them."""
-    data = path.read_bytes()
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert (depth, colour) == (8, 6), "an 8-bit RGBA picture"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = 1 + 4 * width
-    rows = []
-    for y in range(height):
-        line = raw[y * stride:(y + 1) * stride]
-        assert line[0] == 0, "unfiltered rows"
-        rows.append(bytearray(line[1:]))
-    return width, height, rows
-
-
-def doubled(rows):
-    out = []
-    for row in rows:
-        wide = bytearray()
-        for x in range(0, len(row), 4):
-            wide += row[x:x + 4] * 2
-        out += [wide, bytearray(wide)]
-    return out
-
-
-def write_atlas(folder, name, width, height, rows, pictures, pixel_size=None):
-    folder.mkdir(parents=True, exist_ok=True)
-    (folder / (name + ".png")).write_bytes(png(width, height, rows))
-    head = '{ "texture": "%s.png",' % name
-    if pixel_size is not None:
-        head += ' "pixelSize": %s,' % pixel_size
-    lines = ",\n".join("    " + json.dumps(p) for p in pictures)
-    (folder / (name + ".json")).write_text(head + '\n  "pictures": [\n' + lines + " ] }\n")
-
-
-def both_sets(name, width, height, rows, pictures):
-    write_atlas(RESOURCES / "GUI/SD", name, width, height, rows, pictures)
-    large = [{"name": p["name"], "rect": [v * 2 for v in p["rect"]]} for p in pictures]
-    write_atlas(RESOURCES / "GUI/HD", name, width * 2, height * 2, doubled(rows), large, 0.5)
-
-
-def backdrop(width, height):
-    """A soft vertical gradient, night blue to dusk."""
-    rows = []
-    for y in range(height):
-        t = y / (height - 1)
-        colour = bytes((int(20 + 40 * t), int(30 + 30 * t), int(70 + 40 * t), 255))
-        rows.append(bytearray(colour * width))
-    return rows
 
 
 def spinner(size):
@@ -124,14 +59,6 @@ def vignette(size):
 
 
 def main():
-    width, height, rows = read_png(RESOURCES / "Menu/MenuAtlas.png")
-    pictures = json.loads((RESOURCES / "Menu/MenuAtlas.json").read_text())["pictures"]
-    both_sets("MenuAtlas", width, height, rows, pictures)
-
-    backdrop_pictures = [{"name": "backdrop", "rect": [0, 0, 64, 36]}]
-    write_atlas(RESOURCES / "Menu", "MenuBackdrop", 64, 36, backdrop(64, 36), backdrop_pictures)
-    both_sets("MenuBackdrop", 64, 36, backdrop(64, 36), backdrop_pictures)
-
     gui = RESOURCES / "GUI"
     (gui / "loadingIndicator.png").write_bytes(png(32, 32, spinner(32)))
     for folder, size in (("100percent", 32), ("200percent", 64)):

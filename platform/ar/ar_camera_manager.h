@@ -1,7 +1,8 @@
 #pragma once
 // The AR camera manager, on the AR camera's object: raises `frameReceived`
 // for every camera frame, once per frame in the framework's update, with the
-// light estimate of that frame.
+// light estimate of that frame. With a camera frame of a known lens it gives
+// the camera on its object the field of view that the frame shows on screen.
 #include "platform/ar/ar_event.h"
 #include "platform/ar/ar_source.h"
 

@@ -89,6 +89,7 @@ void CameraFeed::publish(ARSource& source) {
             image_.frame = framesRead_++;
             image_.width = frame_.cols;
             image_.height = frame_.rows;
+            image_.lens = tracker_.intrinsics();
             image_.rgb.resize(size_t(frame_.cols) * frame_.rows * 3);
             cv::Mat rgb(frame_.rows, frame_.cols, CV_8UC3, image_.rgb.data());
             cv::cvtColor(frame_, rgb, cv::COLOR_BGR2RGB);

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/ar/ar_camera_manager.h"
+#include "platform/ar/camera_crop.h"
 #include "platform/ar/camera_image.h"
 #include "platform/ar/tracked_image_manager.h"
 #include "platform/ar/tracked_image.h"
@@ -34,6 +35,19 @@ constexpr Vec3 ambientLight{0.2f, 0.2f, 0.2f};
 constexpr int defaultFontSize = 24;
 
 Mat4 modelMatrix(const Transform& transform) { return transform.localToWorld(); }
+
+// Cached pictures not used in a frame are dropped at its end.
+template <class Map>
+void dropUnused(Map& map) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->second.usedInFrame) {
+            it->second.usedInFrame = false;
+            ++it;
+        } else {
+            it = map.erase(it);
+        }
+    }
+}
 
 // What a renderer draws: its own mesh, else the one code builds in its
 // object's mesh filter.
@@ -66,6 +80,7 @@ void FrameDrawer::collect() {
     lights_.clear();
     particleSystems_.clear();
     widgets_.clear();
+    worldLabels_.clear();
     world_.forEachObject([this](GameObject& object) {
         if (!object.activeInHierarchy()) return;
         bool widget = false;
@@ -80,6 +95,8 @@ void FrameDrawer::collect() {
                 lights_.push_back(light);
             else if (auto* particles = dynamic_cast<ParticleSystem*>(c))
                 particleSystems_.push_back(particles);
+            else if (auto* label = dynamic_cast<Label*>(c); label && label->worldPixelSize > 0)
+                worldLabels_.push_back(label);
             else if (dynamic_cast<Sprite*>(c) || dynamic_cast<Label*>(c) || dynamic_cast<TextureWidget*>(c))
                 widget = true;
         }
@@ -110,6 +127,7 @@ void FrameDrawer::draw(const CameraImage* cameraImage) {
         }
     }
     drawCanvas();
+    dropUnused(labels_);
     gpu_.sweep();
 }
 
@@ -150,7 +168,7 @@ void FrameDrawer::drawCamera(Camera& camera) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    if (camera.getComponent<ARCameraManager>()) drawBackground(viewProjection, eye);
+    if (camera.getComponent<ARCameraManager>()) drawBackground(viewProjection, eye, aspect);
 
     blended_.clear();
     for (Renderer* renderer : renderers_) {
@@ -170,21 +188,24 @@ void FrameDrawer::drawCamera(Camera& camera) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Drawn& drawn : blended_) drawRenderer(*drawn.renderer);
+    drawWorldLabels(camera, eye);
     drawParticles(camera);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
 }
 
-void FrameDrawer::drawBackground(const Mat4& viewProjection, Vec3 eye) {
+void FrameDrawer::drawBackground(const Mat4& viewProjection, Vec3 eye, float aspect) {
     shader_.setLights(false, nullptr, 0, {});
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
-    // The whole viewport: the camera's picture, else the table.
+    // The whole viewport: the camera's picture, cut to the viewport's aspect,
+    // else the table.
     shader_.setCamera(Mat4(1));
     const Mat4 viewport = glm::scale(Mat4(1), Vec3(2, 2, 1));
     if (cameraImage_)
-        drawQuad(viewport, {1, 1, 1, 1}, cameraTexture(), {0, 0, 1, 1}, false);
+        drawQuad(viewport, {1, 1, 1, 1}, cameraTexture(), filledPart(cameraImage_->width, cameraImage_->height, aspect),
+                 false);
     else
         drawQuad(viewport, tableColor, TexturePtr());
     shader_.setCamera(viewProjection, eye);
@@ -240,6 +261,26 @@ void FrameDrawer::drawParticles(const Camera& camera) {
     }
 }
 
+void FrameDrawer::drawWorldLabels(const Camera& camera, Vec3 eye) {
+    shader_.setLights(false, nullptr, 0, {});
+    for (Label* label : worldLabels_) {
+        if (label->text.empty() || !camera.cullingMask.contains(label->gameObject().layer)) continue;
+        TexturePtr texture = labelTexture(*label);
+        const Transform& transform = label->transform();
+        const float ps = label->worldPixelSize;
+        const Vec2 size(static_cast<float>(texture->width) * ps, static_cast<float>(texture->height) * ps);
+        // The quad's face is its -Z side; seen from +Z (as a billboard facing
+        // the camera is) the text is laid the other way, so that it reads
+        // left to right all the same.
+        const bool fromBehind = glm::dot(transform.forward(), eye - transform.position()) > 0;
+        const Mat4 model = modelMatrix(transform) * glm::scale(Mat4(1), Vec3(fromBehind ? -1.0f : 1.0f, 1, 1));
+        const float margin = 0.3f * size.y;
+        drawQuad(glm::scale(model, Vec3(size.x + 2 * margin, size.y + margin, 1)), {0.05f, 0.06f, 0.12f, 0.6f},
+                 TexturePtr());
+        drawQuad(glm::scale(model, Vec3(size, 1)), {1, 1, 1, 1}, texture);
+    }
+}
+
 void FrameDrawer::drawRenderer(Renderer& renderer) {
     const Material* material = renderer.drawnMaterial();
     const Color color = material ? material->color : Color{1, 1, 1, 1};
@@ -263,8 +304,7 @@ void FrameDrawer::drawRenderer(Renderer& renderer) {
     const GLuint name = texture ? gpu_.texture(texture) : 0;
     shader_.setSurface(color, name, {0, 0, 1, 1}, texture && texture->renderTarget);
     shader_.setModel(modelMatrix(renderer.transform()));
-    const GpuResources::MeshBuffers& buffers =
-        renderer.mesh ? gpu_.mesh(renderer.mesh) : gpu_.changingMesh(meshOf(renderer));
+    const GpuResources::MeshBuffers& buffers = gpu_.mesh(meshOf(renderer));
     glBindVertexArray(buffers.vertexArray);
     glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);
 }
@@ -299,28 +339,12 @@ void FrameDrawer::endOverlay() {
     glEnable(GL_DEPTH_TEST);
 }
 
-namespace {
-// Cached pictures not used in a frame are dropped at its end.
-template <class Map>
-void dropUnused(Map& map) {
-    for (auto it = map.begin(); it != map.end();) {
-        if (it->second.usedInFrame) {
-            it->second.usedInFrame = false;
-            ++it;
-        } else {
-            it = map.erase(it);
-        }
-    }
-}
-}  // namespace
-
 // The widgets in scene order, later ones over earlier ones, in pixels from
 // the screen's centre with y up.
 void FrameDrawer::drawCanvas() {
     if (widgets_.empty()) return;
     beginOverlay();
     for (GameObject* object : widgets_) drawWidget(*object);
-    dropUnused(labels_);
     endOverlay();
 }
 
@@ -400,7 +424,7 @@ void FrameDrawer::drawWidget(GameObject& object) {
             drawQuad(placed(sprite->size), {1, 1, 1, 1}, texture,
                      {p.x / tw, p.y / th, p.width / tw, p.height / th});
         } else if (const auto* label = dynamic_cast<const Label*>(component.get())) {
-            if (label->text.empty()) continue;
+            if (label->text.empty() || label->worldPixelSize > 0) continue;
             TexturePtr texture = labelTexture(*label);
             drawQuad(placed({static_cast<float>(texture->width), static_cast<float>(texture->height)}), {1, 1, 1, 1},
                      texture);

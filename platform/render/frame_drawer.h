@@ -48,12 +48,14 @@ private:
     };
     void collect();
     void drawCamera(Camera& camera);
-    void drawBackground(const Mat4& viewProjection, Vec3 eye);
+    void drawBackground(const Mat4& viewProjection, Vec3 eye, float aspect);
     // The camera frame as a texture, uploaded once per frame of the camera.
     GLuint cameraTexture();
     void drawRenderer(Renderer& renderer);
     // Each live particle as a square of its size and colour facing the camera.
     void drawParticles(const Camera& camera);
+    // The labels that stand in the world, on a dark plate each.
+    void drawWorldLabels(const Camera& camera, Vec3 eye);
     void drawCanvas();
     void drawWidget(GameObject& object);
     void drawQuad(const Mat4& model, Color color, const TexturePtr& texture, Vec4 uvRect = {0, 0, 1, 1});
@@ -90,6 +92,7 @@ private:
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<Drawn> blended_;
     std::vector<GameObject*> widgets_;
+    std::vector<Label*> worldLabels_;
     std::vector<SurfaceShader::LightInput> lightInputs_;
     std::map<std::string, Page, std::less<>> pages_;
     std::map<std::string, TexturePtr, std::less<>> atlases_;

@@ -13,18 +13,29 @@ void freeMesh(GpuResources::MeshBuffers& buffers) {
     glDeleteBuffers(1, &buffers.indices);
 }
 
+// Fills the buffers with the mesh's arrays as they are now; `usage` tells
+// the driver whether they are likely to change again.
+void fillBuffers(GpuResources::MeshBuffers& buffers, const Mesh& mesh, GLenum usage) {
+    glBindVertexArray(buffers.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+                 usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), usage);
+    glBindVertexArray(0);
+    buffers.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    buffers.revision = mesh.revision;
+}
+
 GpuResources::MeshBuffers upload(const Mesh& mesh) {
     GpuResources::MeshBuffers buffers;
     glGenVertexArrays(1, &buffers.vertexArray);
-    glBindVertexArray(buffers.vertexArray);
     glGenBuffers(1, &buffers.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
-                 GL_STATIC_DRAW);
     glGenBuffers(1, &buffers.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    fillBuffers(buffers, mesh, GL_STATIC_DRAW);
+    glBindVertexArray(buffers.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
     struct Attribute {
         GLint size;
         size_t offset;
@@ -38,7 +49,6 @@ GpuResources::MeshBuffers upload(const Mesh& mesh) {
                               reinterpret_cast<const void*>(attributes[i].offset));
     }
     glBindVertexArray(0);
-    buffers.indexCount = static_cast<GLsizei>(mesh.indices.size());
     return buffers;
 }
 
@@ -118,9 +128,7 @@ GpuResources::~GpuResources() {
     for (auto& [key, entry] : targets_) freeTarget(entry.held);
 }
 
-const GpuResources::MeshBuffers& GpuResources::mesh(const MeshPtr& mesh) { return buffersOf(mesh); }
-
-GpuResources::MeshBuffers& GpuResources::buffersOf(const MeshPtr& mesh) {
+const GpuResources::MeshBuffers& GpuResources::mesh(const MeshPtr& mesh) {
     auto found = meshes_.find(mesh.get());
     // An address reused by a new mesh after the old one died is a new mesh.
     if (found != meshes_.end() && found->second.owner.expired()) {
@@ -128,21 +136,10 @@ GpuResources::MeshBuffers& GpuResources::buffersOf(const MeshPtr& mesh) {
         meshes_.erase(found);
         found = meshes_.end();
     }
-    if (found == meshes_.end()) found = meshes_.emplace(mesh.get(), Entry<Mesh, MeshBuffers>{mesh, upload(*mesh)}).first;
-    return found->second.held;
-}
-
-const GpuResources::MeshBuffers& GpuResources::changingMesh(const MeshPtr& changing) {
-    MeshBuffers& buffers = buffersOf(changing);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(changing->vertices.size() * sizeof(Vertex)),
-                 changing->vertices.data(), GL_DYNAMIC_DRAW);
-    glBindVertexArray(buffers.vertexArray);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(changing->indices.size() * sizeof(uint32_t)),
-                 changing->indices.data(), GL_DYNAMIC_DRAW);
-    glBindVertexArray(0);
-    buffers.indexCount = static_cast<GLsizei>(changing->indices.size());
+    if (found == meshes_.end())
+        return meshes_.emplace(mesh.get(), Entry<Mesh, MeshBuffers>{mesh, upload(*mesh)}).first->second.held;
+    MeshBuffers& buffers = found->second.held;
+    if (buffers.revision != mesh->revision) fillBuffers(buffers, *mesh, GL_DYNAMIC_DRAW);
     return buffers;
 }
 

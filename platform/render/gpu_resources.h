@@ -34,11 +34,10 @@ public:
     struct MeshBuffers {
         GLuint vertexArray = 0, vertices = 0, indices = 0;
         GLsizei indexCount = 0;
+        uint64_t revision = 0;  // the mesh's revision its arrays were uploaded at
     };
+    // The mesh's buffers, uploaded again when the mesh changed since.
     const MeshBuffers& mesh(const MeshPtr& mesh);
-    // A mesh that code rebuilds in place (a mesh filter's): its arrays are
-    // uploaded again at each call.
-    const MeshBuffers& changingMesh(const MeshPtr& mesh);
     // The texture to sample: a picture's upload, or a render texture's colour.
     GLuint texture(const TexturePtr& texture);
     // A render texture's framebuffer, made again after a release.
@@ -47,7 +46,6 @@ public:
     void sweep();
 
 private:
-    MeshBuffers& buffersOf(const MeshPtr& mesh);
     template <class Owner, class Held>
     struct Entry {
         std::weak_ptr<const Owner> owner;

@@ -21,7 +21,10 @@ void addQuad(Mesh& mesh, Vec3 origin, Vec3 across, Vec3 up, Vec3 normal) {
 }
 
 // A grid of rings around Y: `ring(v)` gives the radius and height of ring
-// v in 0..1, `normal(angle, v)` the normal there.
+// v in 0..1, `normal(angle, v)` the normal there. The texture's u runs
+// round the axis as a world map wraps a globe seen from outside: u = 0.5,
+// the map's middle, faces +Z (the object's forward) and u grows eastwards,
+// from +Z towards -X, so the picture reads left to right, not mirrored.
 void addLathe(Mesh& mesh, int segments, int rings, const std::function<Vec2(float)>& ring,
               const std::function<Vec3(float, float)>& normal) {
     const auto first = static_cast<uint32_t>(mesh.vertices.size());
@@ -30,10 +33,10 @@ void addLathe(Mesh& mesh, int segments, int rings, const std::function<Vec2(floa
         const Vec2 shape = ring(v);
         for (int s = 0; s <= segments; ++s) {
             const float u = static_cast<float>(s) / static_cast<float>(segments);
-            const float angle = u * 2 * pi;
+            const float angle = u * 2 * pi - pi / 2;
             const Vec3 position(std::cos(angle) * shape.x, shape.y, std::sin(angle) * shape.x);
             const Vec4 tangent(-std::sin(angle), 0, std::cos(angle), 1);
-            mesh.vertices.push_back({position, normal(angle, v), tangent, {1, 1, 1, 1}, {1 - u, v}});
+            mesh.vertices.push_back({position, normal(angle, v), tangent, {1, 1, 1, 1}, {u, v}});
         }
     }
     const auto row = static_cast<uint32_t>(segments + 1);

@@ -10,6 +10,8 @@
 // looking along +Z), the cylinder is 2 units high along Y, the ring is a
 // flat band in XY from radius 0.3 to 0.5 whose texture runs across the band
 // (u from the inner edge to the outer one), as planets' rings are drawn.
+// The sphere takes a world map as a globe does (west at the left, north at
+// the top, longitude 0 facing +Z, east towards -X), read from outside.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -39,6 +41,9 @@ struct Mesh {
     std::string name;  // the primitive's name or the model's resource path
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // triangles; both faces are drawn
+    // Counts the changes made through the mesh filter's functions, so that
+    // the GPU's copy is made again when the mesh has changed since.
+    uint64_t revision = 0;
 };
 
 using MeshPtr = std::shared_ptr<const Mesh>;

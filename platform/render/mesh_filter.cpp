@@ -12,6 +12,7 @@ namespace {
 
 template <class T, class Member>
 void fill(Mesh& mesh, std::span<const T> values, Member member) {
+    ++mesh.revision;
     const size_t count = std::min(values.size(), mesh.vertices.size());
     for (size_t i = 0; i < count; ++i) mesh.vertices[i].*member = values[i];
 }
@@ -21,6 +22,7 @@ void fill(Mesh& mesh, std::span<const T> values, Member member) {
 void clearMesh(Mesh& mesh) {
     mesh.vertices.clear();
     mesh.indices.clear();
+    ++mesh.revision;
 }
 
 void setVertices(Mesh& mesh, std::span<const Vec3> positions) {
@@ -35,6 +37,7 @@ void setUVs(Mesh& mesh, std::span<const Vec2> uvs) { fill(mesh, uvs, &Vertex::uv
 
 void setTriangles(Mesh& mesh, std::span<const uint32_t> indices) {
     // An index past the vertices would be read out of bounds when drawn.
+    ++mesh.revision;
     mesh.indices.clear();
     const size_t whole = indices.size() - indices.size() % 3;
     for (size_t i = 0; i < whole; i += 3)

@@ -6,6 +6,11 @@
 
 namespace bookar {
 
-void Label::describe(TypeBuilder<Label>& type) { type.name("Label").field("text", &Label::text).field("font", &Label::font); }
+void Label::describe(TypeBuilder<Label>& type) {
+    type.name("Label")
+        .field("text", &Label::text)
+        .field("font", &Label::font)
+        .field("worldPixelSize", &Label::worldPixelSize);
+}
 
 }  // namespace bookar

@@ -70,7 +70,7 @@ TEST_F(DumpTest, EachComponentShowsItsFieldsCurrentValues) {
 
     const nlohmann::json dump = dumpScenes(*engine);
     ASSERT_EQ(dump.size(), 3u);
-    EXPECT_EQ(dump[0]["fields"].dump(), R"([{"font":null,"text":"안녕"}])");
+    EXPECT_EQ(dump[0]["fields"].dump(), R"([{"font":null,"text":"안녕","worldPixelSize":0.0}])");
     EXPECT_EQ(dump[1]["fields"].dump(),
               R"([{"handler":"OnSpeed","size":[200.0,40.0],"target":{"object":"Title"},"thumb":null,"value":0.2},)"
               R"({"backgroundColor":[0.192,0.302,0.475,1.0],"clearFlags":"Skybox","cullingMask":[8,9],"depth":0.0,)"

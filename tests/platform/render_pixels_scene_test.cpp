@@ -1,8 +1,11 @@
 // Scenes drawn to real pixels and compared with reference pictures: lit
 // meshes, textures the right way up, culling masks, camera order, viewports
 // and clear flags.
+#include <opencv2/imgproc.hpp>
+
 #include "platform/ar/ar_source.h"
 #include "platform/ar/camera_image.h"
+#include "platform/ar/page_pose.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
 #include "render_pixels.h"
@@ -206,6 +209,110 @@ TEST_F(RenderPixelsTest, TheARCameraShowsTheTrackedPageOnTheTableOrElseTheCamera
         EXPECT_GT(seen.g, 200);
         EXPECT_LT(seen.r, 40);
     }
+}
+
+}  // namespace
+}  // namespace bookar::test_support
+
+namespace bookar::test_support {
+namespace {
+
+// A 640 x 480 camera frame of a red page on a grey table, the page where a
+// lens of 60 degrees across sees it at `pose`.
+CameraImage filmedPage(const PagePose& pose, float width, float height) {
+    CameraImage frame;
+    frame.width = 640;
+    frame.height = 480;
+    frame.frame = 0;
+    frame.lens = CameraIntrinsics::fromFieldOfView(640, 480, 60);
+    cv::Mat pixels(480, 640, CV_8UC3, cv::Scalar(90, 90, 90));
+    std::vector<cv::Point> corners;
+    for (const cv::Point2f& corner : cornersFromPose(pose, width, height, frame.lens))
+        corners.emplace_back(static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)));
+    cv::fillConvexPoly(pixels, corners, cv::Scalar(230, 20, 20));
+    frame.rgb.assign(pixels.data, pixels.data + pixels.total() * 3);
+    return frame;
+}
+
+TEST_F(RenderPixelsTest, TheCameraFrameFillsTheScreenAndATrackedPagesContentCoversThePageInIt) {
+    // A reader's pose: the page below the camera, tilted towards it.
+    const PagePose pose{{0.04f, 0.01f, 0.6f}, Quat(0.887f, -0.4617f, 0, 0)};
+    const float width = 0.21f, height = 0.297f;
+    writeScene("scene", R"([
+        {"id": "origin", "name": "Origin", "components": [{"type": "ARSessionOrigin"}]},
+        {"name": "AR Camera", "parent": "origin", "components": [{"type": "Camera"}, {"type": "ARCameraManager"}]},
+        {"id": "page", "name": "Page"},
+        {"name": "Sheet", "parent": "page", "transform": {"euler": [90, 0, 0], "scale": [0.21, 0.297, 1]},
+         "components": [{"type": "Renderer", "fields": {"mesh": "quad",
+             "material": {"name": "Green", "color": [0, 1, 0], "lit": false}}}]}])");
+    start();
+    ASSERT_TRUE(engine->scenes.load("scene"));
+    engine->system<ARSource>().setFeed(std::make_unique<StillFeed>(filmedPage(pose, width, height)));
+    engine->frame();
+    GameObject& page = *engine->find("Page");
+    page.transform.setPosition(pose.position);
+    page.transform.setRotation(pose.rotation);
+    const auto count = [](const ScreenImage& frame, auto is) {
+        int n = 0;
+        for (size_t i = 0; i < frame.rgb.size(); i += 3) n += is(frame.rgb[i], frame.rgb[i + 1], frame.rgb[i + 2]);
+        return n;
+    };
+    const auto red = [](int r, int g, int) { return r > 180 && g < 80; };
+    const auto green = [](int r, int g, int) { return g > 180 && r < 80; };
+
+    page.setActive(false);
+    const ScreenImage filmed = renderFrame(*engine, 1280, 720);
+    const int redBefore = count(filmed, red);
+    // The frame covers the screen at its own aspect: a 4:3 frame on a 16:9
+    // screen keeps its width and loses strips at the top and the bottom, so
+    // the page is scaled by 1280 / 640 both ways, not stretched across.
+    const auto corners = cornersFromPose(pose, width, height, CameraIntrinsics::fromFieldOfView(640, 480, 60));
+    double area = 0;
+    for (size_t i = 0; i < 4; ++i)
+        area += corners[i].x * corners[(i + 1) % 4].y - corners[(i + 1) % 4].x * corners[i].y;
+    EXPECT_NEAR(redBefore, std::abs(area) / 2 * 4, std::abs(area) / 2 * 4 * 0.05);
+
+    page.setActive(true);
+    const ScreenImage covered = renderFrame(*engine, 1280, 720);
+    EXPECT_LT(count(covered, red), redBefore / 50) << "the content misses the page it stands on";
+    EXPECT_NEAR(count(covered, green), redBefore, redBefore * 0.03);
+}
+
+}  // namespace
+}  // namespace bookar::test_support
+
+namespace bookar::test_support {
+namespace {
+
+TEST_F(RenderPixelsTest, ASphereShowsAWorldMapAsAGlobeDoesReadFromOutside) {
+    // West red, east blue, the north a green band: seen from in front of
+    // its forward face, the map's middle, west is on the left.
+    Image map;
+    map.width = 16;
+    map.height = 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool north = y < 3, east = x >= 8;
+            map.rgba.insert(map.rgba.end(), {static_cast<uint8_t>(!north && !east ? 255 : 0),
+                                             static_cast<uint8_t>(north ? 255 : 0),
+                                             static_cast<uint8_t>(!north && east ? 255 : 0), 255});
+        }
+    std::filesystem::create_directories(content.path / "resources");
+    writePng(map, content.path / "resources/map.png");
+    writeScene("scene", R"([
+        {"name": "Camera", "transform": {"position": [0, 0, 2], "euler": [0, 180, 0]}, "components": [
+            {"type": "Camera", "fields": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 0]}}]},
+        {"name": "Globe", "components": [{"type": "Renderer", "fields": {"mesh": "sphere",
+            "material": {"name": "Map", "lit": false, "mainTexture": "map"}}}]}])");
+    start();
+    ASSERT_TRUE(engine->scenes.load("scene"));
+    const ScreenImage frame = renderFrame(*engine, 64, 64);
+    const Rgb west = pixel(frame, 24, 36), east = pixel(frame, 40, 36), north = pixel(frame, 32, 21);
+    EXPECT_GT(west.r, 200);
+    EXPECT_LT(west.b, 60);
+    EXPECT_GT(east.b, 200);
+    EXPECT_LT(east.r, 60);
+    EXPECT_GT(north.g, 200);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 class RenderTest : public EngineTest {
 protected:
-    // A 64 × 32 PNG picture from the app's own content.
+    // A 512 × 256 PNG picture from the app's own content.
     void addPicture(const std::string& relative) {
         std::ifstream in(std::filesystem::path(BOOKAR_SOURCE_DIR) / "content/resources/Textures/Solar/moon.png",
                          std::ios::binary);
@@ -39,9 +39,9 @@ TEST_F(RenderTest, ATextureIsReadFromItsResourcePathWhenTheSceneLoads) {
     EXPECT_EQ(material->color, (Color{1, 0.5f, 0.5f, 1}));
     ASSERT_NE(material->mainTexture, nullptr);
     EXPECT_EQ(material->mainTexture->path, "Textures/rock");
-    EXPECT_EQ(material->mainTexture->width, 64);
-    EXPECT_EQ(material->mainTexture->height, 32);
-    EXPECT_EQ(material->mainTexture->pixels.size(), 64u * 32u * 4u);
+    EXPECT_EQ(material->mainTexture->width, 512);
+    EXPECT_EQ(material->mainTexture->height, 256);
+    EXPECT_EQ(material->mainTexture->pixels.size(), 512u * 256u * 4u);
 
     TexturePtr direct = loadTexture(engine->content, "Textures/rock.png");
     EXPECT_EQ(direct->pixels, material->mainTexture->pixels);
