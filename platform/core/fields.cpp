@@ -161,6 +161,10 @@ void makeObject(Json& out) { out = Json::object(); }
 
 Json& addMember(Json& out, const std::string& key) { return out[key]; }
 
+void copyReference(Ref<GameObject>& to, const Ref<GameObject>& from, const CopyMap& map) {
+    to = Ref<GameObject>(map.object(from.get()));
+}
+
 void writeReference(const GameObject* object, const Component* component, Json& out) {
     if (component) object = &component->gameObject();
     if (!object) {

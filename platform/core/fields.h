@@ -54,15 +54,29 @@ public:
     virtual std::filesystem::path resource(const std::string& path) = 0;
 };
 
+// Where the references of a copied object point: at the copy of an object
+// or component that was copied with it, else where they pointed before.
+class CopyMap {
+public:
+    virtual ~CopyMap() = default;
+    virtual GameObject* object(GameObject* original) const = 0;
+    virtual Component* component(Component* original) const = 0;
+};
+
 template <class Target>
 struct FieldOf {
     std::string name;
     std::function<void(Target&, const Json&, FieldContext&)> read;
     std::function<void(const Target&, Json&)> write;
+    // Gives `to` the value `from` has, its references re-aimed by the map.
+    std::function<void(Target& to, const Target& from, const CopyMap&)> copy;
 };
 
 template <class T, class = void>
 struct FieldCodec;
+
+template <class F>
+void copyField(F& to, const F& from, const CopyMap& map);
 
 template <class T, class Target>
 class FieldList {
@@ -78,6 +92,9 @@ public:
                            },
                            [member](const Target& target, Json& out) {
                                FieldCodec<F>::write(static_cast<const T&>(target).*member, out);
+                           },
+                           [member](Target& to, const Target& from, const CopyMap& map) {
+                               copyField(static_cast<T&>(to).*member, static_cast<const T&>(from).*member, map);
                            }});
         return *this;
     }
@@ -302,5 +319,45 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         fields_detail::writeReference(nullptr, target, out);
     }
 };
+
+// Copying a field: a plain assignment, but references (also inside lists
+// and records) go through the copy map.
+namespace fields_detail {
+template <class F>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+void copyReference(Ref<GameObject>& to, const Ref<GameObject>& from, const CopyMap& map);
+template <class F>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class F>
+constexpr bool holdsReferences() {
+    if constexpr (IsRef<F>::value) return true;
+    else if constexpr (requires { &F::describe; }) return true;
+    else if constexpr (IsVector<F>::value) return holdsReferences<typename F::value_type>();
+    else return false;
+}
+}  // namespace fields_detail
+
+template <class F>
+void copyField(F& to, const F& from, const CopyMap& map) {
+    if constexpr (!fields_detail::holdsReferences<F>()) {
+        to = from;
+    } else if constexpr (std::is_same_v<F, Ref<GameObject>>) {
+        fields_detail::copyReference(to, from, map);
+    } else if constexpr (fields_detail::IsRef<F>::value) {
+        using T = std::remove_pointer_t<decltype(from.get())>;
+        Component* copied = map.component(from.get());
+        to = Ref<T>(copied ? dynamic_cast<T*>(copied) : nullptr);
+    } else if constexpr (requires { &F::describe; }) {
+        to = from;
+        for (const auto& field : FieldCodec<F>::fields()) field.copy(to, from, map);
+    } else {
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i) copyField(to[i], from[i], map);
+    }
+}
 
 }  // namespace bookar
