@@ -211,7 +211,9 @@ void World::destroy(GameObject& object, float seconds) {
 }
 
 void World::queueTimedDestructions() {
-    const double now = engine_.time.time;
+    // Delays are floats: 0.1 s is due after five frames of 0.02 s, although
+    // as a float it is a little more.
+    const double now = engine_.time.time + 1e-6;
     std::erase_if(timedDestroyQueue_, [&](const TimedDestruction& timed) {
         GameObject* object = timed.object.get();
         if (!object) return true;  // gone already
