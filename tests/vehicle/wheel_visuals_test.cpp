@@ -101,11 +101,9 @@ TEST_F(WheelVisualsTest, ASlidingTyreLeavesACopyOfItsSlipTemplateAtTheContactEac
         size_t made;
     };
     const Case cases[] = {{"gripping: slip 1", 1, 0}, {"just above 2", 2.5f, 3}, {"sliding fast", 10, 3}};
+    frames(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (GameObject* copy : copies()) engine->destroy(*copy);
-        component<Rigidbody>("Car").velocity = {0, 0, 0};
-        frames(1);
         component<Rigidbody>("Car").velocity = {c.sideways, 0, 0};
         frames(3);
         ASSERT_EQ(copies().size(), c.made);
@@ -113,7 +111,10 @@ TEST_F(WheelVisualsTest, ASlidingTyreLeavesACopyOfItsSlipTemplateAtTheContactEac
             EXPECT_NEAR(copy->transform.position().y, 0, 1e-3) << "on the ground, at the contact";
             EXPECT_EQ(copy->transform.rotation(), identityRotation());
             EXPECT_TRUE(copy->getComponent<ParticleSystem>()->isActiveAndEnabled());
+            engine->destroy(*copy);
         }
+        component<Rigidbody>("Car").velocity = {0, 0, 0};
+        frames(1);
     }
 }
 
