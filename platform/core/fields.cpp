@@ -58,6 +58,8 @@ size_t numbers(float* out, size_t count, size_t minimum, const Json& value) {
     return value.size();
 }
 
+bool isNull(const Json& value) { return value.is_null(); }
+
 size_t arraySize(const Json& value) {
     if (!value.is_array()) throw FieldError("expected an array");
     return value.size();

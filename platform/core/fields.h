@@ -9,9 +9,12 @@
 // component), or null when it names nothing.
 //
 // Supported: bool, int32_t, float, std::string, Vec2/3/4, Quat (x, y, z, w),
-// Color (r, g, b[, a]), Rect (x, y, width, height), enums with EnumNames,
-// std::vector of any of these, plain records with a static `describe`,
-// Ref<GameObject>, Ref<SomeComponent> and ResourcePath.
+// Color (r, g, b[, a]), Rect (x, y, width, height), Mat4 (four rows of four
+// numbers), enums with EnumNames, std::vector of any of these, plain records
+// with a static `describe` (also held by a std::shared_ptr, null for none),
+// std::optional of any of these (null for none), Ref<GameObject>,
+// Ref<SomeComponent> and ResourcePath. A field is copied (for a copy of its
+// object) by assignment, its references re-aimed by a CopyMap.
 //
 // Only the JSON library's declarations are included here: the readers and
 // writers that look into a value are out of line in fields.cpp, so that the many files
@@ -20,6 +23,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -146,6 +151,8 @@ GameObject* objectReference(const Json& value, FieldContext& context, std::strin
 Component* componentReference(const Json& value, FieldContext& context,
                               const std::function<bool(Component&)>& matches);
 
+bool isNull(const Json& value);
+
 // The writers: each sets `out` to the value.
 void writeNull(Json& out);
 void write(bool value, Json& out);
@@ -233,6 +240,44 @@ struct FieldCodec<Rect> {
     }
 };
 
+template <>
+struct FieldCodec<Mat4> {
+    static void read(Mat4& out, const Json& value, FieldContext&) {
+        if (fields_detail::arraySize(value) != 4) throw FieldError("expected four rows of four numbers");
+        for (glm::length_t row = 0; row < 4; ++row) {
+            std::array<float, 4> n{};
+            fields_detail::numbers(n.data(), 4, 4, fields_detail::element(value, static_cast<size_t>(row)));
+            for (glm::length_t column = 0; column < 4; ++column) out[column][row] = n[static_cast<size_t>(column)];
+        }
+    }
+    static void write(const Mat4& value, Json& out) {
+        fields_detail::makeArray(out);
+        for (glm::length_t row = 0; row < 4; ++row) {
+            const float n[] = {value[0][row], value[1][row], value[2][row], value[3][row]};
+            fields_detail::writeNumbers(n, 4, fields_detail::appendElement(out));
+        }
+    }
+};
+
+template <class T>
+struct FieldCodec<std::optional<T>> {
+    static void read(std::optional<T>& out, const Json& value, FieldContext& context) {
+        if (fields_detail::isNull(value)) {
+            out.reset();
+            return;
+        }
+        T read{};
+        FieldCodec<T>::read(read, value, context);
+        out = std::move(read);
+    }
+    static void write(const std::optional<T>& value, Json& out) {
+        if (value)
+            FieldCodec<T>::write(*value, out);
+        else
+            fields_detail::writeNull(out);
+    }
+};
+
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr auto views = [] {
@@ -295,6 +340,25 @@ struct FieldCodec<R, std::void_t<decltype(&R::describe)>> {
     static void write(const R& value, Json& out) {
         fields_detail::makeObject(out);
         for (const auto& f : fields()) f.write(value, fields_detail::addMember(out, f.name));
+    }
+};
+
+template <class R>
+struct FieldCodec<std::shared_ptr<R>, std::void_t<decltype(&R::describe)>> {
+    static void read(std::shared_ptr<R>& out, const Json& value, FieldContext& context) {
+        if (fields_detail::isNull(value)) {
+            out = nullptr;
+            return;
+        }
+        auto record = std::make_shared<R>();
+        FieldCodec<R>::read(*record, value, context);
+        out = std::move(record);
+    }
+    static void write(const std::shared_ptr<R>& value, Json& out) {
+        if (value)
+            FieldCodec<R>::write(*value, out);
+        else
+            fields_detail::writeNull(out);
     }
 };
 
