@@ -111,7 +111,10 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<System*> systemsBySlot_;
     std::array<std::vector<System*>, static_cast<size_t>(Phase::Count)> systemsByPhase_;
+    void recordSleepTimeout();
+
     int64_t fixedSteps_ = 0;
+    int recordedSleepTimeout_ = SleepTimeout::SystemSetting;
     bool shutDown_ = false;
 };
 
