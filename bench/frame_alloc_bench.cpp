@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 #include "bench/allocation_counter.h"
 #include "bench/bench_engine.h"
 #include "host/app_components.h"
+#include "host/run_command.h"
 #include "platform/ar/ar_source.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/tween_position.h"
 
 namespace bookar::bench {
@@ -154,6 +158,49 @@ void BM_TrackedPagesFrameAllocations(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(counted) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TrackedPagesFrameAllocations)->Iterations(1000);
+
+// The Car scene with its sound mixed, the car on its wheels: standing, no
+// tyre slides and nothing is made (the target is 0); thrown sideways every
+// frame, all four tyres slide and each frame makes a puff of smoke per
+// wheel (allocations expected: copies are made), which 0.6 s later go.
+void carSceneFrames(benchmark::State& state, bool sliding) {
+    TempFolder data;
+    EngineOptions options = optionsOver(data.path);
+    options.contentFolders = {builtInContent()};
+    options.clock = std::make_unique<ExactClock>(0.02);
+    Engine engine(std::move(options));
+    registerAppComponents(engine.registry);
+    engine.scenes.load("Car");
+    engine.frame();
+    float loudness = 0;
+    engine.system<AudioMixer>().setOutput([&](std::span<const float> samples) {
+        for (float sample : samples) loudness += sample * sample;
+    });
+    Rigidbody& car = *engine.find("Car")->getComponent<Rigidbody>();
+    auto frame = [&] {
+        if (sliding) car.velocity = {8, car.velocity.y, 0};
+        engine.frame();
+    };
+    for (int i = 0; i < 100; ++i) frame();
+
+    uint64_t counted = 0;
+    for (auto _ : state) {
+        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        frame();
+        counted += allocations.load(std::memory_order_relaxed) - before;
+    }
+    size_t puffs = 0;
+    for (GameObject* root : engine.world.roots()) puffs += root->name == "TyreSmoke";
+    if (sliding != (puffs > 0)) state.SkipWithError(sliding ? "no tyre smoked while sliding" : "a tyre smoked standing");
+    if (sliding && loudness == 0) state.SkipWithError("the sliding tyres were silent");
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(counted) / static_cast<double>(state.iterations()));
+    state.counters["puffs_alive"] = static_cast<double>(puffs);
+}
+void BM_CarStandingFrameAllocations(benchmark::State& state) { carSceneFrames(state, false); }
+void BM_CarSlidingFrameAllocations(benchmark::State& state) { carSceneFrames(state, true); }
+BENCHMARK(BM_CarStandingFrameAllocations)->Iterations(500);
+BENCHMARK(BM_CarSlidingFrameAllocations)->Iterations(500);
 
 }  // namespace
 }  // namespace bookar::bench

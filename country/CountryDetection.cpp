@@ -1,6 +1,7 @@
 #include "country/CountryDetection.h"
 
 #include "platform/core/engine.h"
+#include "platform/render/texture.h"
 
 #include "country/geolocation_answer.h"
 
@@ -21,6 +22,19 @@ void CountryDetection::describe(TypeBuilder<CountryDetection>& type) {
         .field("autoStart", &CountryDetection::autoStart)
         .field("saveCountryCode", &CountryDetection::saveCountryCode)
         .field("geolocationHost", &CountryDetection::geolocationHost)
+        .field("countryCode", &CountryDetection::countryCode)
+        .field("countryName", &CountryDetection::countryName)
+        .field("continentName", &CountryDetection::continentName)
+        .field("lng", &CountryDetection::lng)
+        .field("lat", &CountryDetection::lat)
+        .field("flagPath", &CountryDetection::flagPath)
+        .field("flagDimensions", &CountryDetection::flagDimensions)
+        .field("flagTexture", &CountryDetection::flagTexture)
+        .field("statusMessage", &CountryDetection::statusMessage)
+        .field("done", &CountryDetection::done)
+        .field("success", &CountryDetection::success)
+        .field("ipaddress", &CountryDetection::ipaddress)
+        .field("ipaddessformat", &CountryDetection::ipaddessformat)
         .handler("LocateNow", &CountryDetection::LocateNow)
         .routine("Locate", static_cast<Routine (CountryDetection::*)()>(&CountryDetection::Locate))
         .routine("GetCountryCodeViaIP", &CountryDetection::GetCountryCodeViaIP)

@@ -37,6 +37,7 @@ void DisplayCountry::describe(TypeBuilder<DisplayCountry>& type) {
         .field("loadingIndicator", &DisplayCountry::loadingIndicator)
         .field("vignette", &DisplayCountry::vignette)
         .field("offset", &DisplayCountry::offset)
+        .field("keyboard", &DisplayCountry::keyboard)
         .handler("ProcessManualInput", &DisplayCountry::ProcessManualInput);
 }
 

@@ -38,7 +38,8 @@ public:
         Gui& gui = engine.system<Gui>();
         for (Key key : frame.pressed) gui.pressKey(key);
         if (!frame.text.empty()) gui.typeText(frame.text);
-        if (pagesByKey_)
+        // A digit typed into a text field is the field's alone.
+        if (pagesByKey_ && !gui.takesText())
             for (int page : frame.pages) togglePage(engine, page);
         if (frame.closed) engine.app.quit();
     }

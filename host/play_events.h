@@ -13,7 +13,8 @@
 // Keys are the app's keys (the arrows and W/A/S/D drive the input axes;
 // Escape is the Android back key); keys going down are also key presses of
 // the GUI, and typed text goes to the GUI (or the on-screen keyboard). The
-// number keys 1 to 7 stand for the reference library's pages.
+// number keys 1 to 7 stand for the reference library's pages, unless the GUI
+// takes the text (a focused text field or an open on-screen keyboard).
 //
 // A frame holds at most one phase change per finger, so a click that begins
 // and ends between two frames still shows as began, then ended: an event

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/ar/ar_framework_components.h"
 #include "platform/ui/label.h"
+#include "platform/core/destroy_after.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/physics/box_collider.h"
@@ -57,6 +58,7 @@ void registerPlatformComponents(Registry& registry) {
     registry.add<Toggle>();
     registry.add<AudioSource>();
     registry.add<ParticleSystem>();
+    registry.add<DestroyAfter>();
     registerARFrameworkComponents(registry);
 }
 

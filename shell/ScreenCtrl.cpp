@@ -35,6 +35,7 @@ void ScreenCtrl::describe(TypeBuilder<ScreenCtrl>& type) {
         .field("scaleFactor", &ScreenCtrl::scaleFactor)
         .field("currentLevel", &ScreenCtrl::currentLevel)
         .field("centerMatrixOnScreen", &ScreenCtrl::centerMatrixOnScreen)
+        .field("matrix", &ScreenCtrl::matrix)
         .field("matrixAngle", &ScreenCtrl::matrixAngle)
         .field("matrixCenter", &ScreenCtrl::matrixCenter)
         .field("matrixCenterOffset", &ScreenCtrl::matrixCenterOffset)

@@ -141,7 +141,13 @@ void languageSelector::describe(TypeBuilder<languageSelector>& type) {
         .field("howTo", &languageSelector::howTo)
         .field("getTheBook", &languageSelector::getTheBook)
         .field("tryTheApp", &languageSelector::tryTheApp)
-        .field("buyTheBook", &languageSelector::buyTheBook);
+        .field("buyTheBook", &languageSelector::buyTheBook)
+        .field("pageSaved", &languageSelector::pageSaved)
+        .field("samplePage", &languageSelector::samplePage)
+        .field("OK", &languageSelector::OK)
+        .field("error", &languageSelector::error)
+        .field("internetError", &languageSelector::internetError)
+        .field("dismiss", &languageSelector::dismiss);
 }
 
 void languageSelector::onCreate() {

@@ -85,7 +85,8 @@ void websiteSelection::describe(TypeBuilder<websiteSelection>& type) {
         .field("TaiwanSite", &websiteSelection::TaiwanSite)
         .field("NorwaySite", &websiteSelection::NorwaySite)
         .field("BrazilSite", &websiteSelection::BrazilSite)
-        .field("GreekSite", &websiteSelection::GreekSite);
+        .field("GreekSite", &websiteSelection::GreekSite)
+        .field("site", &websiteSelection::site);
 }
 
 void websiteSelection::onStart() {

@@ -1,5 +1,7 @@
 #include "vehicle/WheelAlignment_Script.h"
 
+#include <cmath>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
@@ -8,7 +10,9 @@
 namespace bookar {
 
 void WheelAlignment_Script::describe(TypeBuilder<WheelAlignment_Script>& type) {
-    type.name("WheelAlignment_Script").field("CorrespondingCollider", &WheelAlignment_Script::CorrespondingCollider);
+    type.name("WheelAlignment_Script")
+        .field("CorrespondingCollider", &WheelAlignment_Script::CorrespondingCollider)
+        .field("SlipPrefab", &WheelAlignment_Script::SlipPrefab);
 }
 
 void WheelAlignment_Script::onFrame() {
@@ -21,6 +25,11 @@ void WheelAlignment_Script::onFrame() {
     transform().setRotation(wheel.rotation() * fromEuler({RotationValue_, c.steerAngle, 0}));
     // Revolutions per minute to degrees per second: 360 / 60.
     RotationValue_ += c.rpm() * 6 * engine().time.deltaTime();
+    // A wheel in the air reports no slip.
+    WheelHit contact;
+    c.getGroundHit(contact);
+    if (std::abs(contact.sidewaysSlip) > 2 && SlipPrefab)
+        engine().instantiate(*SlipPrefab, contact.point, identityRotation());
 }
 
 }  // namespace bookar

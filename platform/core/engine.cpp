@@ -113,6 +113,20 @@ void Engine::frame() {
     routines.resumeEndOfFramePass();
     runPhase(Phase::EndOfFrame);
     world.flushDestroyed();
+    recordSleepTimeout();
+}
+
+// The phone keeps its screen on, or lets it dim, as the app asks; the
+// desktop has no such setting and records what the phone would do.
+void Engine::recordSleepTimeout() {
+    if (app.sleepTimeout == recordedSleepTimeout_) return;
+    recordedSleepTimeout_ = app.sleepTimeout;
+    if (app.sleepTimeout == SleepTimeout::NeverSleep)
+        deviceRecord.record("screen stays on");
+    else if (app.sleepTimeout == SleepTimeout::SystemSetting)
+        deviceRecord.record("screen sleeps as the system sets");
+    else
+        deviceRecord.record("screen sleeps after " + std::to_string(app.sleepTimeout) + " s");
 }
 
 void Engine::shutdown() {

@@ -85,7 +85,11 @@ public:
     GameObject& createObject(std::string name, Transform* parent = nullptr) {
         return world.createObject(std::move(name), parent);
     }
+    GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation) {
+        return world.instantiate(original, position, rotation);
+    }
     void destroy(GameObject& object) { world.destroy(object); }
+    void destroy(GameObject& object, float seconds) { world.destroy(object, seconds); }
     void destroy(Component& component) { world.destroy(component); }
     void keepAcrossLoads(GameObject& object) { world.keepAcrossLoads(object); }
     GameObject* find(std::string_view name) const { return world.find(name); }
@@ -107,7 +111,10 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<System*> systemsBySlot_;
     std::array<std::vector<System*>, static_cast<size_t>(Phase::Count)> systemsByPhase_;
+    void recordSleepTimeout();
+
     int64_t fixedSteps_ = 0;
+    int recordedSleepTimeout_ = SleepTimeout::SystemSetting;
     bool shutDown_ = false;
 };
 

@@ -58,6 +58,8 @@ size_t numbers(float* out, size_t count, size_t minimum, const Json& value) {
     return value.size();
 }
 
+bool isNull(const Json& value) { return value.is_null(); }
+
 size_t arraySize(const Json& value) {
     if (!value.is_array()) throw FieldError("expected an array");
     return value.size();
@@ -160,6 +162,10 @@ Json& appendElement(Json& out) {
 void makeObject(Json& out) { out = Json::object(); }
 
 Json& addMember(Json& out, const std::string& key) { return out[key]; }
+
+void copyReference(Ref<GameObject>& to, const Ref<GameObject>& from, const CopyMap& map) {
+    to = Ref<GameObject>(map.object(from.get()));
+}
 
 void writeReference(const GameObject* object, const Component* component, Json& out) {
     if (component) object = &component->gameObject();

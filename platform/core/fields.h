@@ -9,9 +9,12 @@
 // component), or null when it names nothing.
 //
 // Supported: bool, int32_t, float, std::string, Vec2/3/4, Quat (x, y, z, w),
-// Color (r, g, b[, a]), Rect (x, y, width, height), enums with EnumNames,
-// std::vector of any of these, plain records with a static `describe`,
-// Ref<GameObject>, Ref<SomeComponent> and ResourcePath.
+// Color (r, g, b[, a]), Rect (x, y, width, height), Mat4 (four rows of four
+// numbers), enums with EnumNames, std::vector of any of these, plain records
+// with a static `describe` (also held by a std::shared_ptr, null for none),
+// std::optional of any of these (null for none), Ref<GameObject>,
+// Ref<SomeComponent> and ResourcePath. A field is copied (for a copy of its
+// object) by assignment, its references re-aimed by a CopyMap.
 //
 // Only the JSON library's declarations are included here: the readers and
 // writers that look into a value are out of line in fields.cpp, so that the many files
@@ -20,6 +23,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,15 +59,29 @@ public:
     virtual std::filesystem::path resource(const std::string& path) = 0;
 };
 
+// Where the references of a copied object point: at the copy of an object
+// or component that was copied with it, else where they pointed before.
+class CopyMap {
+public:
+    virtual ~CopyMap() = default;
+    virtual GameObject* object(GameObject* original) const = 0;
+    virtual Component* component(Component* original) const = 0;
+};
+
 template <class Target>
 struct FieldOf {
     std::string name;
     std::function<void(Target&, const Json&, FieldContext&)> read;
     std::function<void(const Target&, Json&)> write;
+    // Gives `to` the value `from` has, its references re-aimed by the map.
+    std::function<void(Target& to, const Target& from, const CopyMap&)> copy;
 };
 
 template <class T, class = void>
 struct FieldCodec;
+
+template <class F>
+void copyField(F& to, const F& from, const CopyMap& map);
 
 template <class T, class Target>
 class FieldList {
@@ -78,6 +97,9 @@ public:
                            },
                            [member](const Target& target, Json& out) {
                                FieldCodec<F>::write(static_cast<const T&>(target).*member, out);
+                           },
+                           [member](Target& to, const Target& from, const CopyMap& map) {
+                               copyField(static_cast<T&>(to).*member, static_cast<const T&>(from).*member, map);
                            }});
         return *this;
     }
@@ -128,6 +150,8 @@ void readLoaded(Pointer& out, const Json& value, FieldContext& context, const ch
 GameObject* objectReference(const Json& value, FieldContext& context, std::string* componentName);
 Component* componentReference(const Json& value, FieldContext& context,
                               const std::function<bool(Component&)>& matches);
+
+bool isNull(const Json& value);
 
 // The writers: each sets `out` to the value.
 void writeNull(Json& out);
@@ -216,6 +240,44 @@ struct FieldCodec<Rect> {
     }
 };
 
+template <>
+struct FieldCodec<Mat4> {
+    static void read(Mat4& out, const Json& value, FieldContext&) {
+        if (fields_detail::arraySize(value) != 4) throw FieldError("expected four rows of four numbers");
+        for (glm::length_t row = 0; row < 4; ++row) {
+            std::array<float, 4> n{};
+            fields_detail::numbers(n.data(), 4, 4, fields_detail::element(value, static_cast<size_t>(row)));
+            for (glm::length_t column = 0; column < 4; ++column) out[column][row] = n[static_cast<size_t>(column)];
+        }
+    }
+    static void write(const Mat4& value, Json& out) {
+        fields_detail::makeArray(out);
+        for (glm::length_t row = 0; row < 4; ++row) {
+            const float n[] = {value[0][row], value[1][row], value[2][row], value[3][row]};
+            fields_detail::writeNumbers(n, 4, fields_detail::appendElement(out));
+        }
+    }
+};
+
+template <class T>
+struct FieldCodec<std::optional<T>> {
+    static void read(std::optional<T>& out, const Json& value, FieldContext& context) {
+        if (fields_detail::isNull(value)) {
+            out.reset();
+            return;
+        }
+        T read{};
+        FieldCodec<T>::read(read, value, context);
+        out = std::move(read);
+    }
+    static void write(const std::optional<T>& value, Json& out) {
+        if (value)
+            FieldCodec<T>::write(*value, out);
+        else
+            fields_detail::writeNull(out);
+    }
+};
+
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr auto views = [] {
@@ -281,6 +343,25 @@ struct FieldCodec<R, std::void_t<decltype(&R::describe)>> {
     }
 };
 
+template <class R>
+struct FieldCodec<std::shared_ptr<R>, std::void_t<decltype(&R::describe)>> {
+    static void read(std::shared_ptr<R>& out, const Json& value, FieldContext& context) {
+        if (fields_detail::isNull(value)) {
+            out = nullptr;
+            return;
+        }
+        auto record = std::make_shared<R>();
+        FieldCodec<R>::read(*record, value, context);
+        out = std::move(record);
+    }
+    static void write(const std::shared_ptr<R>& value, Json& out) {
+        if (value)
+            FieldCodec<R>::write(*value, out);
+        else
+            fields_detail::writeNull(out);
+    }
+};
+
 template <>
 struct FieldCodec<Ref<GameObject>> {
     static void read(Ref<GameObject>& out, const Json& value, FieldContext& context);
@@ -302,5 +383,45 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         fields_detail::writeReference(nullptr, target, out);
     }
 };
+
+// Copying a field: a plain assignment, but references (also inside lists
+// and records) go through the copy map.
+namespace fields_detail {
+template <class F>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+void copyReference(Ref<GameObject>& to, const Ref<GameObject>& from, const CopyMap& map);
+template <class F>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class F>
+constexpr bool holdsReferences() {
+    if constexpr (IsRef<F>::value) return true;
+    else if constexpr (requires { &F::describe; }) return true;
+    else if constexpr (IsVector<F>::value) return holdsReferences<typename F::value_type>();
+    else return false;
+}
+}  // namespace fields_detail
+
+template <class F>
+void copyField(F& to, const F& from, const CopyMap& map) {
+    if constexpr (!fields_detail::holdsReferences<F>()) {
+        to = from;
+    } else if constexpr (std::is_same_v<F, Ref<GameObject>>) {
+        fields_detail::copyReference(to, from, map);
+    } else if constexpr (fields_detail::IsRef<F>::value) {
+        using T = std::remove_pointer_t<decltype(from.get())>;
+        Component* copied = map.component(from.get());
+        to = Ref<T>(copied ? dynamic_cast<T*>(copied) : nullptr);
+    } else if constexpr (requires { &F::describe; }) {
+        to = from;
+        for (const auto& field : FieldCodec<F>::fields()) field.copy(to, from, map);
+    } else {
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i) copyField(to[i], from[i], map);
+    }
+}
 
 }  // namespace bookar

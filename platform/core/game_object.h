@@ -68,6 +68,7 @@ private:
     bool activeInHierarchy_ = false;  // true once live and active up to the root
     bool live_ = false;                // false while a scene load is staging it
     bool survivor_ = false;
+    bool template_ = false;           // a scene's template: never live
     bool destroyed_ = false;
 };
 

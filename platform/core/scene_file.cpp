@@ -18,6 +18,7 @@ namespace bookar {
 class SceneStaging {
 public:
     static GameObject& stage(World& world, std::string name) { return world.stageObject(std::move(name)); }
+    static void markTemplate(World& world, GameObject& object) { world.markTemplate(object); }
     static void discard(World& world, const std::vector<GameObject*>& staged) { world.discardStaged(staged); }
 };
 
@@ -107,7 +108,7 @@ private:
 
     void makeObject(const Json& entry) {
         if (!entry.is_object()) throw FieldError("an object must be a JSON object");
-        allowOnly(entry, {"id", "name", "tag", "layer", "active", "parent", "transform", "components"},
+        allowOnly(entry, {"id", "name", "tag", "layer", "active", "template", "parent", "transform", "components"},
                   "an object");
         if (!entry.contains("name") || !entry["name"].is_string()) throw FieldError("\"name\" must be a text");
         GameObject& object = SceneStaging::stage(world_, entry["name"].get<std::string>());
@@ -116,6 +117,11 @@ private:
         object.layer = get<int32_t>(entry, "layer", 0);
         if (object.layer < 0 || object.layer > 31) throw FieldError("layer must be 0 to 31");
         object.setActive(get<bool>(entry, "active", true));
+        if (get<bool>(entry, "template", false)) {
+            if (entry.contains("parent") && !entry["parent"].is_null())
+                throw FieldError("a template must be a root object (no \"parent\")");
+            SceneStaging::markTemplate(world_, object);
+        }
         if (entry.contains("id")) {
             std::string id = get<std::string>(entry, "id", "");
             if (!byId_.emplace(id, &object).second) throw FieldError("the id \"" + id + "\" is used twice");

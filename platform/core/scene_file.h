@@ -12,7 +12,9 @@
 //
 // Only "name" of an object is required; "transform" may give "rotation"
 // (x, y, z, w) instead of "euler", any length but not all zero. Children
-// follow the order of the file. Numbers must fit a 32-bit float, and no
+// follow the order of the file. A root object with "template": true stays
+// out of the running scene with its children: it is only copied (a field
+// that refers to it gives the original of World::instantiate). Numbers must fit a 32-bit float, and no
 // value may nest deeper than maxJsonNesting.
 #include <filesystem>
 #include <iosfwd>

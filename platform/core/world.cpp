@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
 
@@ -73,8 +74,16 @@ void World::deactivate(Component& component) {
     guarded(component, [&] { component.onDisable(); });
 }
 
+void World::markTemplate(GameObject& object) { object.template_ = true; }
+
 void World::commitStaged(const std::vector<GameObject*>& staged) {
     for (GameObject* object : staged) {
+        // Templates are roots; they and their children stay staged.
+        GameObject& root = object->transform.root().gameObject();
+        if (root.template_) {
+            if (&root == object) templates_.push_back(object);
+            continue;
+        }
         object->live_ = true;
         if (!object->transform.parent()) roots_.push_back(object);
     }
@@ -82,6 +91,7 @@ void World::commitStaged(const std::vector<GameObject*>& staged) {
     // Every object of the scene exists and knows whether it is active before
     // the first component hears of it.
     for (GameObject* object : staged) {
+        if (!object->live_) continue;
         bool active = true;
         for (Transform* t = &object->transform; t && active; t = t->parent())
             active = t->gameObject().activeSelf_;
@@ -195,7 +205,26 @@ void World::destroy(GameObject& object) { destroyQueue_.push_back(&object); }
 
 void World::destroy(Component& component) { destroyComponentQueue_.push_back(&component); }
 
+void World::destroy(GameObject& object, float seconds) {
+    if (seconds <= 0) return destroy(object);
+    timedDestroyQueue_.push_back({Ref<GameObject>(&object), engine_.time.time + seconds});
+}
+
+void World::queueTimedDestructions() {
+    // Delays are floats: 0.1 s is due after five frames of 0.02 s, although
+    // as a float it is a little more.
+    const double now = engine_.time.time + 1e-6;
+    std::erase_if(timedDestroyQueue_, [&](const TimedDestruction& timed) {
+        GameObject* object = timed.object.get();
+        if (!object) return true;  // gone already
+        if (timed.due > now) return false;
+        destroyQueue_.push_back(object);
+        return true;
+    });
+}
+
 void World::flushDestroyed() {
+    queueTimedDestructions();
     // Hooks called while destroying may destroy more.
     while (purgeDiscarded_ || !destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
         purgeDiscarded_ = false;
@@ -207,10 +236,18 @@ void World::flushDestroyed() {
     }
 }
 
-void World::destroySceneObjects() { destroyNow(roots_, {}, true); }
+void World::destroySceneObjects() {
+    // Templates belong to their scene; nothing of theirs ever ran.
+    std::vector<GameObject*> templates;
+    templates.swap(templates_);
+    if (!templates.empty()) destroyNow(templates, {});
+    destroyNow(roots_, {}, true);
+}
 
 void World::destroyAll() {
+    destroySceneObjects();
     destroyNow(roots_, {});
+    timedDestroyQueue_.clear();
     flushDestroyed();
 }
 

@@ -33,9 +33,22 @@ public:
         return static_cast<T&>(addComponent(object, registry_.add<T>()));
     }
     Component& addComponent(GameObject& object, const ComponentType& type);
+    // A copy of `original` with its children and their components: names,
+    // tags, layers, active flags, local poses, enabled flags and author-set
+    // fields, references to anything inside the original's tree re-aimed at
+    // its copy. It joins the active scene at once, under `parent` or as a
+    // root: its components are created and enabled now, in the order a scene
+    // load has, and start before their first frame. `original` may be a
+    // template (held by a scene, never run) or an object of a scene.
+    GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+    // The same, its root placed at this world position and rotation.
+    GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
     // Deferred to the end of the frame (with the object's descendants).
     void destroy(GameObject& object);
     void destroy(Component& component);
+    // At the end of the first frame at least `seconds` from now; at once (at
+    // this frame's end) for zero or less.
+    void destroy(GameObject& object, float seconds);
     // Marks the object's root to survive scene loads.
     void keepAcrossLoads(GameObject& object);
 
@@ -74,6 +87,9 @@ private:
 
     // Scene loading: objects are staged (no lifecycle calls) until committed.
     GameObject& stageObject(std::string name);
+    // A staged object that stays out of the scene when it is committed, with
+    // its children: it never runs and serves as the original of copies.
+    void markTemplate(GameObject& object);
     void discardStaged(const std::vector<GameObject*>& staged);
     void commitStaged(const std::vector<GameObject*>& staged);
     // Destroys every object that does not survive loads, now.
@@ -105,6 +121,8 @@ private:
         for (Transform* child : object.transform.children()) visitTree(child->gameObject(), visit);
     }
     GameObject& newObject(std::string name, bool live);
+    GameObject& copyTree(const GameObject& original, Transform* parent, const Vec3* position, const Quat* rotation);
+    void queueTimedDestructions();
     void updateActivity(GameObject& object, bool parentActive);
     void activate(Component& component);
     void deactivate(Component& component);
@@ -125,6 +143,13 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Component*> pendingStart_, fixedList_, frameList_, lateList_, guiList_, quitList_;
     std::vector<GameObject*> destroyQueue_;
+    struct TimedDestruction {
+        Ref<GameObject> object;
+        double due;
+    };
+    std::vector<TimedDestruction> timedDestroyQueue_;
+    // The templates of the open scenes, roots only.
+    std::vector<GameObject*> templates_;
     std::vector<Component*> destroyComponentQueue_;
     bool purgeDiscarded_ = false;
     bool rootsEdited_ = false;  // since the destruction in progress began

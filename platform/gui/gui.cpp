@@ -68,6 +68,13 @@ void Gui::typeText(std::string_view utf8) {
     }
 }
 
+bool Gui::takesText() const {
+    if (keyboard_ && keyboard_->active && !keyboard_->done) return true;
+    for (const GuiDrawItem& item : lastFrame_.items())
+        if (item.kind == GuiDrawKind::TextField && item.focused) return true;
+    return false;
+}
+
 void Gui::pressKey(Key key) {
     if (keyboard_ && keyboard_->active && !keyboard_->done) {
         if (key == Key::Return && !keyboard_->multiline) {

@@ -57,6 +57,9 @@ public:
     // last character), as on a phone; otherwise they reach the GUI as events.
     void typeText(std::string_view utf8);
     void pressKey(Key key);
+    // Whether typed keys are the GUI's alone: an on-screen keyboard is shown
+    // and not confirmed, or the last frame drew a text field with focus.
+    bool takesText() const;
 
     // Within a GUI pass.
     const GuiEvent& currentEvent() const { return event_; }

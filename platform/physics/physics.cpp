@@ -190,6 +190,11 @@ struct Physics::Scene {
         }
         case ColliderShape::Mesh: {
             const TriangleMesh& mesh = static_cast<const MeshCollider&>(*entry.collider).mesh;
+            // A mesh collider without triangles (none given) touches nothing.
+            if (mesh.triangles.empty() || mesh.vertices.empty()) {
+                entry.shape = std::make_unique<btCompoundShape>();
+                break;
+            }
             entry.meshVertices.clear();
             for (Vec3 v : mesh.vertices) entry.meshVertices.push_back(bt(v));
             entry.meshIndices.assign(mesh.triangles.begin(), mesh.triangles.end());

@@ -20,13 +20,7 @@ struct Material {
     static void describe(RecordBuilder<Material>& record);
 };
 
-using MaterialPtr = std::shared_ptr<Material>;
-
 // A material field: a material record, or null for none.
-template <>
-struct FieldCodec<MaterialPtr> {
-    static void read(MaterialPtr& out, const Json& value, FieldContext& context);
-    static void write(const MaterialPtr& value, Json& out);
-};
+using MaterialPtr = std::shared_ptr<Material>;
 
 }  // namespace bookar

@@ -1,6 +1,7 @@
 // The session recorder: visits of a page measured on the stepped clock,
 // their totals in the real stored settings of the test's data folder, and a
 // restart being a second engine on the same folder.
+#include <algorithm>
 #include <cmath>
 
 #include "analytics/analytics_components.h"
@@ -47,6 +48,8 @@ TEST_F(RecorderTest, VisitsPileUpInWholeSecondsOverRuns) {
     visit(4.6);
     expectTotals(4, 1);
     EXPECT_EQ(engine->app.sleepTimeout, SleepTimeout::NeverSleep);
+    EXPECT_EQ(std::count(engine->deviceRecord.lines.begin(), engine->deviceRecord.lines.end(), "screen stays on"), 1)
+        << "the desktop says once what the phone's screen does";
 
     engine.reset();  // the next start of the app
     start();

@@ -87,7 +87,8 @@ TEST_F(PageRunTest, TheARSceneOpensTheSceneOfTheTrackedPage) {
                                  "device: progress \"\" \"\"\n"
                                  "info: scene loaded: Earth\n"
                                  "device: progress hidden\n"   // the page scene loader
-                                 "device: progress hidden\n";  // and the share screen, at start
+                                 "device: progress hidden\n"   // and the share screen, at start
+                                 "device: screen stays on\n";  // while the visit is counted
     // The AR warning of a first start comes between; the order of these is what counts.
     std::string seen;
     std::istringstream lines(output);

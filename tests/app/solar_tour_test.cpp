@@ -39,7 +39,7 @@ TEST(SolarTour, TheOverviewTurnsThenThePickedEarthGlidesToTheCentreAndTheSunView
     std::string out;
     // Frame 99: the overview, turning at the slider's speed.
     Json overview = runTour(99, scratch, out);
-    EXPECT_EQ(out, "info: scene loaded: SolarSystem\ndevice: progress hidden\ndevice: progress hidden\n");
+    EXPECT_EQ(out, "info: scene loaded: SolarSystem\ndevice: progress hidden\ndevice: progress hidden\ndevice: screen stays on\n");
     const Json& earthGroup = entry(overview, "/SunGroup/EarthGroup");
     EXPECT_EQ(earthGroup["layer"], 10);
     EXPECT_EQ(entry(overview, "/Moon")["layer"], 20);
@@ -48,7 +48,7 @@ TEST(SolarTour, TheOverviewTurnsThenThePickedEarthGlidesToTheCentreAndTheSunView
 
     // Frame 399: the Earth picked at frame 100 rests on the centre point, scaled up with its Moon shown.
     Json focused = runTour(399, scratch, out);
-    EXPECT_EQ(out, "info: scene loaded: SolarSystem\ndevice: progress hidden\ndevice: progress hidden\n");
+    EXPECT_EQ(out, "info: scene loaded: SolarSystem\ndevice: progress hidden\ndevice: progress hidden\ndevice: screen stays on\n");
     const Json& earth = entry(focused, "MainGroup/EarthGroup");
     EXPECT_NEAR(glm::distance(position(earth), Vec3(0, 0.055f, 0)), 0, 1e-5f);
     EXPECT_EQ(earth["scale"], Json::array({27.0, 27.0, 27.0}));

@@ -115,6 +115,7 @@ TEST_F(GuiPassesTest, TypedTextGoesToTheFieldWithKeyboardFocus) {
     gui->typeText("x");
     frames(1);
     EXPECT_EQ(panel->field, "") << "no field has focus yet";
+    EXPECT_FALSE(gui->takesText()) << "typed keys are the host's too (the play window's page keys)";
     gui->focusControl("Field");
     gui->typeText("fré");
     frames(1);
@@ -123,6 +124,7 @@ TEST_F(GuiPassesTest, TypedTextGoesToTheFieldWithKeyboardFocus) {
     frames(1);
     EXPECT_EQ(panel->field, "fr") << "Backspace takes the whole last character";
     EXPECT_TRUE(gui->lastFrame()[0].focused);
+    EXPECT_TRUE(gui->takesText()) << "a focused field drawn in the last frame takes the keys alone";
 
     gui->focusControl("");
     tap({210, 110}, {210, 110});
@@ -132,6 +134,7 @@ TEST_F(GuiPassesTest, TypedTextGoesToTheFieldWithKeyboardFocus) {
 TEST_F(GuiPassesTest, TheOnScreenKeyboardTakesTextAndReturnWhileShown) {
     gui->focusControl("Field");
     std::shared_ptr<OnScreenKeyboard> keyboard = gui->openKeyboard("", KeyboardType::Default, false, false);
+    EXPECT_TRUE(gui->takesText());
     gui->typeText("fr");
     gui->pressKey(Key::Backspace);
     gui->typeText("x");
@@ -140,6 +143,10 @@ TEST_F(GuiPassesTest, TheOnScreenKeyboardTakesTextAndReturnWhileShown) {
     gui->pressKey(Key::Return);
     EXPECT_TRUE(keyboard->done);
     EXPECT_FALSE(keyboard->active);
+    gui->focusControl("");
+    frames(1);
+    EXPECT_FALSE(gui->takesText()) << "confirmed, and no field has focus";
+    gui->focusControl("Field");
     frames(1);
     EXPECT_EQ(panel->field, "") << "the shown keyboard kept the text from the GUI";
     EXPECT_TRUE(panel->keys.empty());

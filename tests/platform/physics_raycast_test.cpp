@@ -73,5 +73,12 @@ TEST_F(RaycastTest, RaysSeeCollidersWhereTheirTransformsAreNowAndNotDisabledOnes
     EXPECT_EQ(firstHit({0, 0, 0}, {0, 0, 0}), "") << "a ray without a direction meets nothing";
 }
 
+TEST_F(RaycastTest, AMeshColliderWithoutTrianglesIsThereButMeetsNothing) {
+    load(R"([{"name": "Empty", "transform": {"position": [0, 0, 5]}, "components": [{"type": "MeshCollider"}]},
+             {"name": "Behind", "transform": {"position": [0, 0, 20]}, "components": [{"type": "BoxCollider"}]}])");
+    frames(2);
+    EXPECT_EQ(allHits({0, 0, 0}, 1000), std::vector<std::string>{"Behind"});
+}
+
 }  // namespace
 }  // namespace bookar::test_support

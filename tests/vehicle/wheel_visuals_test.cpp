@@ -2,6 +2,8 @@
 // the anti-roll bar.
 #include <cmath>
 
+#include "platform/particles/particle_system.h"
+#include "platform/physics/rigidbody.h"
 #include "support/engine_fixture.h"
 #include "vehicle/AntiRollBarC.h"
 #include "vehicle/WheelAlignment_Script.h"
@@ -75,6 +77,45 @@ TEST_F(WheelVisualsTest, ABackWheelTakesTheFrontWheelsTurnAboutWorldX) {
              {"name": "Back", "components": [{"type": "backWheelRotation", "fields": {"FrontWheel": {"object": "front"}}}]}])");
     const Quat back = object("Back").transform.rotation();
     EXPECT_NEAR(std::abs(glm::dot(back, angleAxis(130, axis::right))), 1, 1e-5) << "the whole turn, past 90 degrees";
+}
+
+TEST_F(WheelVisualsTest, ASlidingTyreLeavesACopyOfItsSlipTemplateAtTheContactEachFrame) {
+    // The wheel (radius 0.4) touches the ground; springs that push nothing
+    // give no grip, so the body's sideways speed is the tyre's slip.
+    load(R"([{"id": "car", "name": "Car", "transform": {"position": [0, 0.45, 0]},
+              "components": [{"type": "Rigidbody", "fields": {"useGravity": false, "mass": 1000}}]},)" +
+         wheelObject("Wheel", "car", {0, 0, 0}, R"({"radius": 0.4, "suspensionDistance": 0.3, "spring": 0, "damper": 0})") +
+         R"(, {"name": "Visual", "components": [{"type": "WheelAlignment_Script",
+               "fields": {"CorrespondingCollider": {"object": "Wheel"}, "SlipPrefab": {"object": "smoke"}}}]},
+            {"id": "smoke", "name": "Smoke", "template": true, "components": [{"type": "ParticleSystem", "fields": {"maxParticles": 2}}]},)" +
+         groundObject + "]", false);
+    auto copies = [&] {
+        std::vector<GameObject*> found;
+        for (GameObject* root : engine->world.roots())
+            if (root->name == "Smoke") found.push_back(root);
+        return found;
+    };
+    struct Case {
+        const char* what;
+        float sideways;
+        size_t made;
+    };
+    const Case cases[] = {{"gripping: slip 1", 1, 0}, {"just above 2", 2.5f, 3}, {"sliding fast", 10, 3}};
+    frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        component<Rigidbody>("Car").velocity = {c.sideways, 0, 0};
+        frames(3);
+        ASSERT_EQ(copies().size(), c.made);
+        for (GameObject* copy : copies()) {
+            EXPECT_NEAR(copy->transform.position().y, 0, 1e-3) << "on the ground, at the contact";
+            EXPECT_EQ(copy->transform.rotation(), identityRotation());
+            EXPECT_TRUE(copy->getComponent<ParticleSystem>()->isActiveAndEnabled());
+            engine->destroy(*copy);
+        }
+        component<Rigidbody>("Car").velocity = {0, 0, 0};
+        frames(1);
+    }
 }
 
 // Two wheels 1.6 apart at x = -0.8 and 0.8 with springs that push nothing,
