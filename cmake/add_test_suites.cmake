@@ -16,16 +16,32 @@ if(NOT EXISTS "${listing}" OR "${program}" IS_NEWER_THAN "${listing}")
   file(WRITE "${listing}" "${output}")
 endif()
 
-# A suite's line is its name and a dot (typed suites add a "# TypeParam"
-# comment); its tests follow, indented.
-file(STRINGS "${listing}" suite_lines REGEX "^[^ #]+\\.( +#.*)?$")
-foreach(line IN LISTS suite_lines)
-  string(REGEX REPLACE "\\.( +#.*)?$" "" suite "${line}")
+# A suite's line is its name and a dot, its tests' lines follow, indented;
+# typed and parameterised ones end in a comment of their parameter, which may
+# hold anything.
+file(READ "${listing}" output)
+string(REGEX REPLACE " +#[^\n]*" "" output "${output}")
+string(REPLACE ";" "" output "${output}")
+string(REPLACE "\n" ";" lines "${output}")
+set(suites)
+set(suite)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ ]+)\\.$")
+    set(suite "${CMAKE_MATCH_1}")
+    list(APPEND suites "${suite}")
+    set(tests_of_${suite} 0)
+  elseif(line MATCHES "^  " AND suite)
+    math(EXPR tests_of_${suite} "${tests_of_${suite}} + 1")
+  endif()
+endforeach()
+foreach(suite IN LISTS suites)
   set(test "${label}/${suite}")
   add_test("${test}" "${program}" "--gtest_filter=${suite}.*")
-  # Skipped when every test of the suite skipped: nothing passed, and the
-  # closing list of skipped tests is the last of the output.
+  # Suites of many tests start first, so that no long one is left to run alone
+  # at the end. A suite is skipped when every test of it skipped: nothing
+  # passed, and the list of skipped tests closes the output.
   set_tests_properties("${test}" PROPERTIES LABELS "${label}" ENVIRONMENT "${environment}"
+    COST ${tests_of_${suite}}
     SKIP_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\][^\n]*\n(\\[  SKIPPED \\][^\n]*\n)*$")
   if(suite MATCHES "^DISABLED_")
     set_tests_properties("${test}" PROPERTIES DISABLED TRUE)
