@@ -21,7 +21,7 @@ namespace bookar::test_support {
 namespace {
 
 using Json = nlohmann::json;
-const std::filesystem::path fixture = std::filesystem::path(BOOKAR_SOURCE_DIR) / "tests/app/every_field";
+const std::filesystem::path everyFieldContent = std::filesystem::path(BOOKAR_SOURCE_DIR) / "tests/app/every_field";
 
 // "OBJECT.FIELD": why the value in the dump is the component's own.
 const std::map<std::string, std::string> writtenByTheComponent = {
@@ -44,7 +44,7 @@ const std::map<std::string, std::string> writtenByTheComponent = {
 };
 
 Json readFixture() {
-    std::ifstream in(fixture / "scenes" / "EveryField.json");
+    std::ifstream in(everyFieldContent / "scenes" / "EveryField.json");
     return Json::parse(in);
 }
 
@@ -98,7 +98,7 @@ TEST(EveryField, TheSceneSetsEveryFieldOfEveryRegisteredType) {
 TEST(EveryField, EachValueReachesTheDump) {
     DumpedRun run;
     RunOptions options;
-    options.content = {fixture};
+    options.content = {everyFieldContent};
     ASSERT_EQ(run.run("EveryField", "[]", 1, options), 0) << run.output << run.errors;
     ASSERT_NE(run.output.find("summary: scenes visited: EveryField\n"), std::string::npos) << run.output;
     std::set<std::string> explained;
