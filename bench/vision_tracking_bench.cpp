@@ -65,6 +65,7 @@ void BM_DetectEveryFrame(benchmark::State& state) {
     for (auto _ : state) {
         cv::cvtColor(c.frames[n], gray, cv::COLOR_BGR2GRAY);
         detector->detectAndCompute(gray, cv::noArray(), keypoints, descriptors);
+        matches.clear();  // knnMatch with two sets appends to the list
         matcher.knnMatch(descriptors, page.descriptors, matches, 2);
         from.clear();
         to.clear();

@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
     clipCommand->add_option("DIR", clipFolder, "Where the frames go")->required();
     clipCommand->add_option("--content", content, "An extra content folder with the pages (repeatable)");
     CLI::App* qualityCommand = app.add_subcommand("quality", "Measure the page tracker on generated clips");
+    bool roomOnly = false;
+    qualityCommand->add_flag("--room", roomOnly, "Only the clips of a real room (dim light, hands, sweeps, ...)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -101,7 +103,7 @@ int main(int argc, char** argv) {
         if (*scoreCommand) return score(scored);
         if (*clipCommand) return clip(specFile, clipFolder, content);
         if (*qualityCommand) {
-            printQuality(std::cout);
+            printQuality(std::cout, roomOnly);
             return 0;
         }
     } catch (const std::exception& e) {

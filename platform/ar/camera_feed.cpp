@@ -37,15 +37,21 @@ void CameraFeed::work() {
             requested_ = false;
         }
         problem_.clear();
-        read_ = source_->next(frame_, problem_);
-        if (read_ == CameraSource::Read::Frame) {
-            try {
-                sightings_ = tracker_.process(frame_);
-            } catch (const cv::Exception& e) {
-                read_ = CameraSource::Read::Skipped;
-                problem_ = "a frame could not be processed (" + std::string(e.what()) + "); skipped";
-            }
+        // Whatever goes wrong with one frame, reading it or finding pages in
+        // it, costs that frame only: it is skipped and told.
+        auto skip = [this](const std::string& why) {
+            read_ = CameraSource::Read::Skipped;
+            problem_ = "frame " + std::to_string(framesTried_) + " could not be processed (" + why + "); skipped";
+        };
+        try {
+            read_ = source_->next(frame_, problem_);
+            if (read_ == CameraSource::Read::Frame) sightings_ = tracker_.process(frame_);
+        } catch (const std::exception& e) {
+            skip(e.what());
+        } catch (...) {
+            skip("an unknown failure");
         }
+        if (read_ != CameraSource::Read::Ended) ++framesTried_;
         {
             std::lock_guard lock(mutex_);
             answered_ = true;

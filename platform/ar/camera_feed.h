@@ -55,6 +55,7 @@ private:
     std::string problem_;
     std::vector<PageSighting> sightings_;
     std::vector<bool> seen_;
+    int64_t framesTried_ = 0;  // the worker's own count, for its messages
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -7,6 +7,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "platform/ar/exposure.h"
+
 namespace bookar {
 
 cv::Ptr<cv::ORB> makeFeatureDetector(int features) {
@@ -62,6 +64,8 @@ void PageIndex::add(const std::string& name, const cv::Mat& picture, float physi
         cv::cvtColor(picture, gray, picture.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
     const int height = std::max(1, int(std::lround(double(gray.rows) * width / gray.cols)));
     cv::resize(gray, page.gray, cv::Size(width, height), 0, 0, cv::INTER_AREA);
+    std::vector<int> histogram;
+    normaliseExposure(page.gray, histogram);
     page.levels.push_back(page.gray);
     while (page.levels.size() < 4) {
         cv::Mat half;
@@ -69,12 +73,15 @@ void PageIndex::add(const std::string& name, const cv::Mat& picture, float physi
         page.levels.push_back(half);
     }
 
-    // Features at the indexed size and at half of it, so that a page is
-    // found far away too (ORB's own pyramid spans a factor of 3.6).
+    // Features at the indexed size, at half of it and at a quarter, so that
+    // a page is found far away too, down to a tenth of a VGA frame's width
+    // (ORB's own pyramid spans a factor of 3.6).
     spreadFeatures(page.levels[0], 640, 1, page.keypoints, page.descriptors);
-    cv::Mat coarse;
-    spreadFeatures(page.levels[1], 320, 2, page.keypoints, coarse);
-    if (!coarse.empty()) cv::vconcat(page.descriptors, coarse, page.descriptors);
+    for (int level = 1; level <= 2; ++level) {
+        cv::Mat coarse;
+        spreadFeatures(page.levels[size_t(level)], size_t(640 >> level), 1 << level, page.keypoints, coarse);
+        if (!coarse.empty()) cv::vconcat(page.descriptors, coarse, page.descriptors);
+    }
 
     for (size_t level = 0; level < page.levels.size(); ++level) {
         IndexedPage::TrackPoints& set = page.trackPoints.emplace_back();

@@ -6,6 +6,8 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
 
+#include "platform/ar/exposure.h"
+
 namespace bookar {
 
 namespace {
@@ -83,6 +85,15 @@ bool inside(cv::Point2f p, cv::Size frame, float margin) {
     return p.x >= margin && p.y >= margin && p.x <= frame.width - 1 - margin && p.y <= frame.height - 1 - margin;
 }
 
+// The share of the smaller of two convex outlines that the other covers.
+double overlap(const std::array<cv::Point2f, 4>& a, const std::array<cv::Point2f, 4>& b) {
+    const std::vector<cv::Point2f> first(a.begin(), a.end()), second(b.begin(), b.end());
+    std::vector<cv::Point2f> common;
+    const double shared = cv::intersectConvexConvex(first, second, common, true);
+    const double smaller = std::min(cv::contourArea(first), cv::contourArea(second));
+    return smaller > 0 ? std::max(0.0, shared) / smaller : 0;
+}
+
 }  // namespace
 
 VisionTracker::VisionTracker(const PageIndex& index, CameraLens lens, VisionSettings settings)
@@ -93,18 +104,23 @@ const std::vector<PageSighting>& VisionTracker::process(const cv::Mat& frame) {
         frame.copyTo(gray_);
     else
         cv::cvtColor(frame, gray_, frame.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    normaliseExposure(gray_, histogram_);
     if (gray_.size() != previous_.size()) {
         // A new size is a new camera: nothing carries over.
         tracks_.clear();
         intrinsics_ = lens_.forFrame(gray_.cols, gray_.rows);
     }
+    bool unsure = false;
     for (Track& track : tracks_) {
+        const cv::Matx33d before = track.homography;
         follow(track);
         if (++track.sinceVerified >= settings_.verifyEvery || track.state != TrackingState::Tracking) verify(track);
+        track.motion = track.homography * before.inv();
+        unsure = unsure || track.state != TrackingState::Tracking;
     }
     std::erase_if(tracks_, [&](const Track& t) { return t.lost > settings_.lostFrames || outsideFrame(t); });
     if (int(tracks_.size()) < settings_.maxPages &&
-        (tracks_.empty() || detectAgain_ || frames_ % settings_.detectEvery == 0))
+        (tracks_.empty() || unsure || detectAgain_ || frames_ % settings_.detectEvery == 0))
         detect();
 
     sightings_.clear();
@@ -118,10 +134,6 @@ const std::vector<PageSighting>& VisionTracker::process(const cv::Mat& frame) {
     std::swap(previous_, gray_);
     ++frames_;
     return sightings_;
-}
-
-bool VisionTracker::followed(int page) const {
-    return std::any_of(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.page == page; });
 }
 
 bool VisionTracker::outsideFrame(const Track& track) const {
@@ -140,8 +152,12 @@ void VisionTracker::follow(Track& track) {
         track.state = TrackingState::Limited;
         return;
     }
-    to_.clear();
-    cv::calcOpticalFlowPyrLK(previous_, gray_, track.points, to_, status_, errors_, flowWindow, 3);
+    // Started where the page's last motion carries the points, so that a
+    // fast move stays within the flow's reach.
+    cv::perspectiveTransform(track.points, to_, track.motion);
+    cv::calcOpticalFlowPyrLK(previous_, gray_, track.points, to_, status_, errors_, flowWindow, 3,
+                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 30, 0.01),
+                             cv::OPTFLOW_USE_INITIAL_FLOW);
     from_.clear();
     ids_.clear();
     size_t kept = 0;
@@ -153,7 +169,12 @@ void VisionTracker::follow(Track& track) {
         to_[kept++] = to_[i];
     }
     to_.resize(kept);
+    // Many points lost at once: something came over the page, or it is
+    // another page now; it is verified in this frame.
+    if (kept < track.points.size() * 7 / 10) track.sinceVerified = settings_.verifyEvery;
     if (!fit(track, 3.0)) {
+        // Predicted: carried on as it moved.
+        track.homography = track.motion * track.homography;
         ++track.lost;
         track.state = TrackingState::Limited;
     }
@@ -181,23 +202,39 @@ bool VisionTracker::verify(Track& track) {
         ids_.push_back(int(i));
     }
     if (guess_.size() < minFitPoints) return unverified(track);
-    // The picture as the homography says the frame shows it: aligning the two
-    // puts each point where the frame really has it.
-    cv::warpPerspective(page.levels[level], warped_, track.homography * fromLevel(level), gray_.size(), cv::INTER_LINEAR,
+    // The picture as the homography says the frame shows it, in the part of
+    // the frame around the page: aligning the two puts each point where the
+    // frame really has it.
+    cv::Rect box = cv::boundingRect(std::vector<cv::Point2f>(outline.begin(), outline.end()));
+    box = cv::Rect(box.x - 24, box.y - 24, box.width + 48, box.height + 48) & cv::Rect(cv::Point(), gray_.size());
+    if (box.area() == 0) return unverified(track);
+    const cv::Matx33d shift(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
+    cv::warpPerspective(page.levels[level], warped_, shift * track.homography * fromLevel(level), box.size(), cv::INTER_LINEAR,
                         cv::BORDER_REPLICATE);
+    // With the light of the frame: flow compares grey levels as they are.
+    const cv::Mat seen = gray_(box);
+    cv::Scalar meanWarped, spreadWarped, meanSeen, spreadSeen;
+    cv::meanStdDev(warped_, meanWarped, spreadWarped);
+    cv::meanStdDev(seen, meanSeen, spreadSeen);
+    if (spreadWarped[0] > 1) {
+        const double gain = spreadSeen[0] / spreadWarped[0];
+        warped_.convertTo(warped_, -1, gain, meanSeen[0] - gain * meanWarped[0]);
+    }
+    const cv::Point2f corner(float(box.x), float(box.y));
+    for (cv::Point2f& g : guess_) g -= corner;
     to_ = guess_;
-    cv::calcOpticalFlowPyrLK(warped_, gray_, guess_, to_, status_, errors_, flowWindow, 2,
+    cv::calcOpticalFlowPyrLK(warped_, seen, guess_, to_, status_, errors_, flowWindow, 2,
                              cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 30, 0.01),
                              cv::OPTFLOW_USE_INITIAL_FLOW);
     // A point holds where the frame shows what the picture shows there.
     size_t kept = 0;
     for (size_t i = 0; i < guess_.size(); ++i) {
         if (!status_[i] || cv::norm(to_[i] - guess_[i]) > 10 ||
-            patchLikeness(warped_, guess_[i], gray_, to_[i], patchA_, patchB_) < 0.7f)
+            patchLikeness(warped_, guess_[i], seen, to_[i], patchA_, patchB_) < 0.7f)
             continue;
         from_[kept] = from_[i];
         ids_[kept] = ids_[i];
-        to_[kept++] = to_[i];
+        to_[kept++] = to_[i] + corner;
     }
     from_.resize(kept);
     ids_.resize(kept);
@@ -208,6 +245,9 @@ bool VisionTracker::verify(Track& track) {
         track.level = followedLevel;
         return unverified(track);
     }
+    // So little of the page shows what it should that it may as well be a
+    // page laid out like it, or another page where it was.
+    if (track.coverage < settings_.limitedCoverage) return unverified(track);
     return true;
 }
 
@@ -253,7 +293,8 @@ bool VisionTracker::fit(Track& track, double threshold) {
         expected += expected_[c];
         supported += expected_[c] && supported_[c];
     }
-    const bool covered = expected > 0 && supported >= settings_.trackingCoverage * expected;
+    track.coverage = expected > 0 ? double(supported) / expected : 0;
+    const bool covered = expected > 0 && track.coverage >= settings_.trackingCoverage;
     track.state = covered && track.ids.size() >= minTrackingPoints ? TrackingState::Tracking : TrackingState::Limited;
     return true;
 }
@@ -261,7 +302,16 @@ bool VisionTracker::fit(Track& track, double threshold) {
 void VisionTracker::detect() {
     if (index_.size() == 0) return;
     detectAgain_ = false;
-    detector_->detectAndCompute(gray_, cv::noArray(), keypoints_, descriptors_);
+    // The frame's features where no page is tracked.
+    detectMask_.create(gray_.size(), CV_8U);
+    detectMask_.setTo(255);
+    for (const Track& track : tracks_) {
+        if (track.state != TrackingState::Tracking) continue;
+        outline_.clear();
+        for (const cv::Point2f& c : project(track.homography, index_.page(track.page).corners())) outline_.emplace_back(c);
+        cv::fillConvexPoly(detectMask_, outline_, 0);
+    }
+    detector_->detectAndCompute(gray_, detectMask_, keypoints_, descriptors_);
     // The pages most like the frame (the followed ones too, so that their
     // features are not taken for another page's), then the frame's features
     // matched against theirs: a match counts for the page of its nearest
@@ -275,6 +325,7 @@ void VisionTracker::detect() {
     std::stable_sort(good_.begin(), good_.end(), [&](const cv::DMatch& a, const cv::DMatch& b) {
         return votes_[a.imgIdx] != votes_[b.imgIdx] ? votes_[a.imgIdx] > votes_[b.imgIdx] : a.imgIdx < b.imgIdx;
     });
+    int verified = 0;
     for (size_t begin = 0; begin < good_.size();) {
         const int local = good_[begin].imgIdx, candidate = ranked_[size_t(local)];
         size_t end = begin;
@@ -288,7 +339,12 @@ void VisionTracker::detect() {
             to_.push_back(keypoints_[good_[i].queryIdx].pt);
         }
         begin = end;
-        if (followed(candidate)) continue;
+        const auto held = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.page == candidate; });
+        if (held != tracks_.end() && held->state == TrackingState::Tracking) continue;
+        if (verified == settings_.candidatesPerFrame) {
+            detectAgain_ = true;  // the rest in the next frame
+            break;
+        }
         cv::Mat h = cv::findHomography(from_, to_, cv::RANSAC, 5.0, mask_, 1000, 0.995);
         if (h.empty() || cv::countNonZero(mask_) < minDetectionInliers || !plausible(cv::Matx33d(h), page, gray_.size())) {
             // A small, far page gives few matches, too few to pin down a
@@ -303,19 +359,37 @@ void VisionTracker::detect() {
         Track track;
         track.page = candidate;
         track.homography = cv::Matx33d(h);
-        // Found only once the picture aligns with the frame as well, over most
-        // of what is in view: a page laid out like ours (the same frames and
-        // boxes) but with other pictures and words aligns only along its lines.
-        // A homography from a few matches may be off by a few pixels, which
-        // loses points; aligned once more from the better one, they hold.
-        if (!verify(track) || (track.state != TrackingState::Tracking && !verify(track)) ||
-            track.state != TrackingState::Tracking) {
+        ++verified;
+        if (!accepted(track)) {
             detectAgain_ = true;
             continue;
         }
+        // Found again where it had been lost or partly hidden.
+        std::erase_if(tracks_, [&](const Track& t) { return t.page == candidate; });
+        replaceUnder(track);
         tracks_.push_back(std::move(track));
         if (int(tracks_.size()) >= settings_.maxPages) break;
     }
+}
+
+// Found only once the picture aligns with the frame as well, over enough of
+// what is in view: a page laid out like ours (the same frames and boxes) but
+// with other pictures and words aligns only along its lines. A homography
+// from a few matches may be off by a few pixels, which loses points; aligned
+// once more from the better one, they hold.
+bool VisionTracker::accepted(Track& track) {
+    if (!verify(track)) return false;
+    if (track.state != TrackingState::Tracking && !verify(track)) return false;
+    return track.state == TrackingState::Tracking || track.ids.size() >= 2 * minTrackingPoints;
+}
+
+// Two pages do not lie in the same place: those under a page just found
+// were replaced by it.
+void VisionTracker::replaceUnder(const Track& found) {
+    const auto outline = project(found.homography, index_.page(found.page).corners());
+    std::erase_if(tracks_, [&](const Track& t) {
+        return overlap(outline, project(t.homography, index_.page(t.page).corners())) > 0.5;
+    });
 }
 
 }  // namespace bookar
