@@ -67,17 +67,16 @@ std::string smallPageClip(const std::string& name, int seed, int frames) {
 }
 
 std::string sweepClip(const std::string& name, double speed, int seed, int frames) {
-    // Along a wavering line from left to right and back, shaken and turned;
-    // 1 pixel a frame at 0.4 m is 0.4 / 554 m.
-    const double metresPerPixel = 0.4 / 554;
+    // Side to side and back, as a hand sweeps the camera over the book, with
+    // a little shake and turn; `speed` pixels a frame at the middle of each
+    // sweep. At 0.4 m a pixel is 0.4 / 554 m.
+    const double amplitude = 0.1, pixels = amplitude * 554 / 0.4, pace = speed / pixels;
     std::string keys;
-    double x = -0.1;
-    for (int f = 0, dir = 1; f < frames; f += 4) {
-        const double step = speed * metresPerPixel * 4 * (0.6 + 0.4 * std::sin(f * 0.7 + seed));
-        if (std::abs(x + dir * step) > 0.12) dir = -dir;
-        x += dir * step;
-        const double y = 0.03 * std::sin(f * 0.45 + seed), z = 0.4 + 0.03 * std::sin(f * 0.3);
-        keys += std::string(f ? ", " : "") + key(f, x, y, z, 8 * std::sin(f * 0.5), 12 * std::sin(f * 0.35 + 1), 14 * std::sin(f * 0.25));
+    for (int f = 0; f < frames; f += 2) {
+        const double shake = 0.002 * std::sin(f * 2.3 + seed);
+        const double x = amplitude * std::sin(f * pace + seed) + shake, y = 0.02 * std::sin(f * pace * 0.5) - shake;
+        keys += std::string(f ? ", " : "") +
+                key(f, x, y, 0.4 + 0.02 * std::sin(f * 0.3), 6 * std::sin(f * 0.4), 10 * std::sin(f * 0.3 + 1), 12 * std::sin(f * 0.25));
     }
     return clip(frames, seed, page(name, keys), R"(, "exposure": 0.5)");
 }

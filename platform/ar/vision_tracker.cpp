@@ -17,6 +17,7 @@ constexpr int minTrackingPoints = 12;
 constexpr int minDetectionVotes = 8;
 constexpr int minDetectionInliers = 8;
 const cv::Size flowWindow(21, 21);
+constexpr double fastMove = 6;  // pixels a frame
 
 std::array<cv::Point2f, 4> project(const cv::Matx33d& h, const std::array<cv::Point2f, 4>& points) {
     std::array<cv::Point2f, 4> out;
@@ -147,15 +148,11 @@ bool VisionTracker::outsideFrame(const Track& track) const {
 }
 
 void VisionTracker::follow(Track& track) {
-    if (track.points.size() < minFitPoints) {
-        ++track.lost;
-        track.state = TrackingState::Limited;
-        return;
-    }
+    if (track.points.size() < minFitPoints) return predict(track);
     // Started where the page's last motion carries the points, so that a
     // fast move stays within the flow's reach.
     cv::perspectiveTransform(track.points, to_, track.motion);
-    cv::calcOpticalFlowPyrLK(previous_, gray_, track.points, to_, status_, errors_, flowWindow, 3,
+    cv::calcOpticalFlowPyrLK(previous_, gray_, track.points, to_, status_, errors_, flowWindow, 4,
                              cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 30, 0.01),
                              cv::OPTFLOW_USE_INITIAL_FLOW);
     from_.clear();
@@ -172,17 +169,62 @@ void VisionTracker::follow(Track& track) {
     // Many points lost at once: something came over the page, or it is
     // another page now; it is verified in this frame.
     if (kept < track.points.size() * 7 / 10) track.sinceVerified = settings_.verifyEvery;
-    if (!fit(track, 3.0)) {
-        // Predicted: carried on as it moved.
-        track.homography = track.motion * track.homography;
-        ++track.lost;
-        track.state = TrackingState::Limited;
-    }
+    // A fast move smears the frame and the points with it.
+    if (!fit(track, 3.0 + 0.05 * cv::norm(travel(track)))) predict(track);
+}
+
+// No fit this frame: the page is carried on as it moved.
+void VisionTracker::predict(Track& track) {
+    track.homography = track.motion * track.homography;
+    ++track.lost;
+    track.state = TrackingState::Limited;
 }
 
 bool VisionTracker::verify(Track& track) {
-    const IndexedPage& page = index_.page(track.page);
     track.sinceVerified = 0;
+    const bool flowed = track.lost == 0;
+    const cv::Matx33d flowedPose = track.homography;
+    const size_t flowedLevel = track.level;
+    const TrackingState flowedState = track.state;
+    const double flowedCoverage = track.coverage;
+    const bool aligned = align(track);
+    if (aligned && track.state == TrackingState::Tracking) return true;
+    if (flowed && cv::norm(travel(track)) > fastMove && flowedCoverage > (aligned ? track.coverage : 0)) {
+        // A fast move smears the frame too much to align it with the picture
+        // everywhere: the flow that carried the page this frame stands, and
+        // it is verified again once the move slows. All the page's points in
+        // view are followed from here, where that pose puts them, so that
+        // the points lost to the smear do not leave the page thinly held.
+        track.homography = flowedPose;
+        const std::vector<cv::Point2f>& all = index_.page(track.page).trackPoints[flowedLevel].points;
+        cv::perspectiveTransform(all, projected_, flowedPose);
+        track.ids.clear();
+        track.points.clear();
+        for (size_t i = 0; i < projected_.size(); ++i)
+            if (inside(projected_[i], gray_.size(), 8)) {
+                track.ids.push_back(int(i));
+                track.points.push_back(projected_[i]);
+            }
+        track.level = flowedLevel;
+        track.state = flowedState;
+        track.coverage = flowedCoverage;
+        track.sinceVerified = settings_.verifyEvery;
+        return false;
+    }
+    return aligned || unverified(track);
+}
+
+// How far the page's centre moved since the frame before.
+cv::Point2f VisionTracker::travel(const Track& track) const {
+    const IndexedPage& page = index_.page(track.page);
+    const cv::Vec3d centre(page.gray.cols / 2.0, page.gray.rows / 2.0, 1);
+    const cv::Vec3d now = track.homography * centre, before = track.motion.inv() * now;
+    return cv::Point2f(float(now[0] / now[2] - before[0] / before[2]), float(now[1] / now[2] - before[1] / before[2]));
+}
+
+// Puts the page's points where the frame shows them and fits its pose to them.
+bool VisionTracker::align(Track& track) {
+    const IndexedPage& page = index_.page(track.page);
     // The level of the picture nearest the size it is seen at, so that a
     // small page is filtered as the camera filters it, not aliased, and is
     // followed by the corners it still shows.
@@ -201,13 +243,13 @@ bool VisionTracker::verify(Track& track) {
         guess_.push_back(projected_[i]);
         ids_.push_back(int(i));
     }
-    if (guess_.size() < minFitPoints) return unverified(track);
+    if (guess_.size() < minFitPoints) return false;
     // The picture as the homography says the frame shows it, in the part of
     // the frame around the page: aligning the two puts each point where the
     // frame really has it.
     cv::Rect box = cv::boundingRect(std::vector<cv::Point2f>(outline.begin(), outline.end()));
     box = cv::Rect(box.x - 24, box.y - 24, box.width + 48, box.height + 48) & cv::Rect(cv::Point(), gray_.size());
-    if (box.area() == 0) return unverified(track);
+    if (box.area() == 0) return false;
     const cv::Matx33d shift(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
     cv::warpPerspective(page.levels[level], warped_, shift * track.homography * fromLevel(level), box.size(), cv::INTER_LINEAR,
                         cv::BORDER_REPLICATE);
@@ -219,6 +261,19 @@ bool VisionTracker::verify(Track& track) {
     if (spreadWarped[0] > 1) {
         const double gain = spreadSeen[0] / spreadWarped[0];
         warped_.convertTo(warped_, -1, gain, meanSeen[0] - gain * meanWarped[0]);
+    }
+    // Smeared as a moving camera smears it, over about half a frame's move.
+    if (const cv::Point2f moved = travel(track); cv::norm(moved) > fastMove) {
+        constexpr int steps = 7;
+        smear_.create(warped_.size(), CV_32F);
+        smear_.setTo(0);
+        for (int k = 0; k < steps; ++k) {
+            const cv::Point2f by = moved * float(0.5 * (double(k) / (steps - 1) - 0.5));
+            const cv::Matx23d move(1, 0, by.x, 0, 1, by.y);
+            cv::warpAffine(warped_, shifted_, move, warped_.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+            cv::accumulate(shifted_, smear_);
+        }
+        smear_.convertTo(warped_, CV_8U, 1.0 / steps);
     }
     const cv::Point2f corner(float(box.x), float(box.y));
     for (cv::Point2f& g : guess_) g -= corner;
@@ -243,12 +298,11 @@ bool VisionTracker::verify(Track& track) {
     track.level = level;
     if (!fit(track, 2.0)) {
         track.level = followedLevel;
-        return unverified(track);
+        return false;
     }
     // So little of the page shows what it should that it may as well be a
     // page laid out like it, or another page where it was.
-    if (track.coverage < settings_.limitedCoverage) return unverified(track);
-    return true;
+    return track.coverage >= settings_.limitedCoverage;
 }
 
 // The points followed no longer show the page (they may have slid onto what

@@ -81,7 +81,10 @@ private:
         double coverage = 0;  // of the visible cells, the share holding verified points
     };
     void follow(Track& track);
+    void predict(Track& track);
     bool verify(Track& track);
+    bool align(Track& track);
+    cv::Point2f travel(const Track& track) const;
     bool unverified(Track& track);
     bool fit(Track& track, double threshold);
     void detect();
@@ -100,7 +103,7 @@ private:
     bool detectAgain_ = false;  // the last detection saw a page it could not yet verify, or had no time to
 
     // Kept from frame to frame so that their storage is reused.
-    cv::Mat gray_, previous_, warped_, descriptors_, mask_, detectMask_, patchA_, patchB_;
+    cv::Mat gray_, previous_, warped_, shifted_, smear_, descriptors_, mask_, detectMask_, patchA_, patchB_;
     std::vector<cv::KeyPoint> keypoints_;
     std::vector<cv::Point2f> from_, to_, guess_, projected_;
     std::vector<cv::DMatch> good_;
