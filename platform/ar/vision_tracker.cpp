@@ -17,7 +17,8 @@ constexpr int minTrackingPoints = 12;
 constexpr int minDetectionVotes = 8;
 constexpr int minDetectionInliers = 8;
 const cv::Size flowWindow(21, 21);
-constexpr double fastMove = 6;  // pixels a frame
+constexpr double fastMove = 6;     // pixels a frame
+constexpr double smallPage = 160;  // pixels wide
 
 std::array<cv::Point2f, 4> project(const cv::Matx33d& h, const std::array<cv::Point2f, 4>& points) {
     std::array<cv::Point2f, 4> out;
@@ -46,6 +47,12 @@ bool plausible(const cv::Matx33d& h, const IndexedPage& page, cv::Size frame) {
         if (side < 4 * opposite / 16 || opposite < 4 * side / 16) return false;
     }
     return true;
+}
+
+// How wide a page shows at its widest.
+double shownWidth(const cv::Matx33d& h, const IndexedPage& page) {
+    const std::array<cv::Point2f, 4> outline = project(h, page.corners());
+    return std::max(cv::norm(outline[1] - outline[0]), cv::norm(outline[2] - outline[3]));
 }
 
 // Maps pixels of a picture level to pixels of the indexed picture.
@@ -98,7 +105,11 @@ double overlap(const std::array<cv::Point2f, 4>& a, const std::array<cv::Point2f
 }  // namespace
 
 VisionTracker::VisionTracker(const PageIndex& index, CameraLens lens, VisionSettings settings)
-    : index_(index), lens_(lens), settings_(settings), detector_(makeFeatureDetector(settings.frameFeatures)) {}
+    : index_(index),
+      lens_(lens),
+      settings_(settings),
+      detector_(makeFeatureDetector(settings.frameFeatures)),
+      enlargedDetector_(makeFeatureDetector(2 * settings.frameFeatures)) {}
 
 const std::vector<PageSighting>& VisionTracker::process(const cv::Mat& frame) {
     if (frame.channels() == 1)
@@ -173,8 +184,12 @@ void VisionTracker::follow(Track& track) {
     if (!fit(track, 3.0 + 0.05 * cv::norm(travel(track)))) predict(track);
 }
 
-// No fit this frame: the page is carried on as it moved.
+// No fit this frame: the page is carried on as it moved, by the shift of
+// its centre alone (a frame-to-frame homography, applied again and again,
+// soon turns and bends the page out of all likeness).
 void VisionTracker::predict(Track& track) {
+    const cv::Point2f moved = travel(track);
+    track.motion = cv::Matx33d(1, 0, moved.x, 0, 1, moved.y, 0, 0, 1);
     track.homography = track.motion * track.homography;
     ++track.lost;
     track.state = TrackingState::Limited;
@@ -211,7 +226,11 @@ bool VisionTracker::verify(Track& track) {
         track.sinceVerified = settings_.verifyEvery;
         return false;
     }
-    return aligned || unverified(track);
+    if (aligned) return true;
+    // What a failed alignment fitted is not to be trusted either.
+    track.homography = flowedPose;
+    track.level = flowedLevel;
+    return unverified(track);
 }
 
 // How far the page's centre moved since the frame before.
@@ -229,7 +248,10 @@ bool VisionTracker::align(Track& track) {
     // small page is filtered as the camera filters it, not aliased, and is
     // followed by the corners it still shows.
     const std::array<cv::Point2f, 4> outline = project(track.homography, page.corners());
-    const double shown = std::max(cv::norm(outline[1] - outline[0]), cv::norm(outline[2] - outline[3]));
+    const double shown = shownWidth(track.homography, page);
+    // A small page is aligned in the frame enlarged, where its corners are
+    // more than a few pixels apart.
+    const double zoom = shown < smallPage ? 2 : 1;
     size_t level = 0;
     while (level + 1 < page.levels.size() && page.levels[level].cols > 1.2 * shown) ++level;
     const std::vector<cv::Point2f>& points = page.trackPoints[level].points;
@@ -250,14 +272,28 @@ bool VisionTracker::align(Track& track) {
     cv::Rect box = cv::boundingRect(std::vector<cv::Point2f>(outline.begin(), outline.end()));
     box = cv::Rect(box.x - 24, box.y - 24, box.width + 48, box.height + 48) & cv::Rect(cv::Point(), gray_.size());
     if (box.area() == 0) return false;
-    const cv::Matx33d shift(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
-    cv::warpPerspective(page.levels[level], warped_, shift * track.homography * fromLevel(level), box.size(), cv::INTER_LINEAR,
+    // Frame pixels to pixels of the box, enlarged.
+    const cv::Matx33d toBox(zoom, 0, zoom * (0.5 - box.x) - 0.5, 0, zoom, zoom * (0.5 - box.y) - 0.5, 0, 0, 1);
+    cv::Mat seen = gray_(box);
+    if (zoom != 1) {
+        cv::resize(seen, enlarged_, cv::Size(), zoom, zoom, cv::INTER_LINEAR);
+        seen = enlarged_;
+    }
+    cv::warpPerspective(page.levels[level], warped_, toBox * track.homography * fromLevel(level), seen.size(), cv::INTER_LINEAR,
                         cv::BORDER_REPLICATE);
     // With the light of the frame: flow compares grey levels as they are.
-    const cv::Mat seen = gray_(box);
+    // Over the page only: what lies around it in the frame is not on it.
+    outline_.clear();
+    for (const cv::Point2f& c : outline) {
+        const cv::Vec3d p = toBox * cv::Vec3d(c.x, c.y, 1);
+        outline_.emplace_back(cvRound(p[0]), cvRound(p[1]));
+    }
+    pageMask_.create(seen.size(), CV_8U);
+    pageMask_.setTo(0);
+    cv::fillConvexPoly(pageMask_, outline_, 255);
     cv::Scalar meanWarped, spreadWarped, meanSeen, spreadSeen;
-    cv::meanStdDev(warped_, meanWarped, spreadWarped);
-    cv::meanStdDev(seen, meanSeen, spreadSeen);
+    cv::meanStdDev(warped_, meanWarped, spreadWarped, pageMask_);
+    cv::meanStdDev(seen, meanSeen, spreadSeen, pageMask_);
     if (spreadWarped[0] > 1) {
         const double gain = spreadSeen[0] / spreadWarped[0];
         warped_.convertTo(warped_, -1, gain, meanSeen[0] - gain * meanWarped[0]);
@@ -268,15 +304,14 @@ bool VisionTracker::align(Track& track) {
         smear_.create(warped_.size(), CV_32F);
         smear_.setTo(0);
         for (int k = 0; k < steps; ++k) {
-            const cv::Point2f by = moved * float(0.5 * (double(k) / (steps - 1) - 0.5));
+            const cv::Point2f by = moved * float(zoom * 0.5 * (double(k) / (steps - 1) - 0.5));
             const cv::Matx23d move(1, 0, by.x, 0, 1, by.y);
             cv::warpAffine(warped_, shifted_, move, warped_.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
             cv::accumulate(shifted_, smear_);
         }
         smear_.convertTo(warped_, CV_8U, 1.0 / steps);
     }
-    const cv::Point2f corner(float(box.x), float(box.y));
-    for (cv::Point2f& g : guess_) g -= corner;
+    cv::perspectiveTransform(guess_, guess_, toBox);
     to_ = guess_;
     cv::calcOpticalFlowPyrLK(warped_, seen, guess_, to_, status_, errors_, flowWindow, 2,
                              cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 30, 0.01),
@@ -284,16 +319,18 @@ bool VisionTracker::align(Track& track) {
     // A point holds where the frame shows what the picture shows there.
     size_t kept = 0;
     for (size_t i = 0; i < guess_.size(); ++i) {
-        if (!status_[i] || cv::norm(to_[i] - guess_[i]) > 10 ||
+        if (!status_[i] || cv::norm(to_[i] - guess_[i]) > 10 * zoom ||
             patchLikeness(warped_, guess_[i], seen, to_[i], patchA_, patchB_) < 0.7f)
             continue;
         from_[kept] = from_[i];
         ids_[kept] = ids_[i];
-        to_[kept++] = to_[i] + corner;
+        to_[kept++] = to_[i];
     }
+    if (kept < minFitPoints) return false;
+    to_.resize(kept);
+    cv::perspectiveTransform(to_, to_, toBox.inv());
     from_.resize(kept);
     ids_.resize(kept);
-    to_.resize(kept);
     const size_t followedLevel = track.level;
     track.level = level;
     if (!fit(track, 2.0)) {
@@ -301,8 +338,10 @@ bool VisionTracker::align(Track& track) {
         return false;
     }
     // So little of the page shows what it should that it may as well be a
-    // page laid out like it, or another page where it was.
-    return track.coverage >= settings_.limitedCoverage;
+    // page laid out like it, or another page where it was: a page laid out
+    // like it aligns along its lines all over, but only there, while the
+    // part of a page that a hand leaves in view aligns nearly everywhere.
+    return track.coverage >= settings_.limitedCoverage && track.density >= settings_.alignedDensity;
 }
 
 // The points followed no longer show the page (they may have slid onto what
@@ -322,7 +361,10 @@ bool VisionTracker::fit(Track& track, double threshold) {
     if (from_.size() < minFitPoints) return false;
     const cv::Mat h = cv::findHomography(from_, to_, cv::RANSAC, threshold, mask_, 500, 0.995);
     const IndexedPage& page = index_.page(track.page);
-    if (h.empty() || cv::countNonZero(mask_) < minFitPoints || !plausible(cv::Matx33d(h), page, gray_.size()))
+    // A pose that only a few of the points agree with is the points' chance
+    // agreement, as when a smear drags many of them astray.
+    const int agreeing = h.empty() ? 0 : cv::countNonZero(mask_);
+    if (agreeing < std::max<int>(minFitPoints, int(from_.size()) / 4) || !plausible(cv::Matx33d(h), page, gray_.size()))
         return false;
     track.ids.clear();
     track.points.clear();
@@ -335,19 +377,24 @@ bool VisionTracker::fit(Track& track, double threshold) {
     track.lost = 0;
 
     const size_t cells = PageIndex::cellsAcross * PageIndex::cellsDown;
-    expected_.assign(cells, false);
-    supported_.assign(cells, false);
+    expected_.assign(cells, 0);
+    supported_.assign(cells, 0);
     const IndexedPage::TrackPoints& points = page.trackPoints[track.level];
     cv::perspectiveTransform(points.points, projected_, track.homography);
     for (size_t i = 0; i < projected_.size(); ++i)
-        if (inside(projected_[i], gray_.size(), 4)) expected_[points.cells[i]] = true;
-    for (int id : track.ids) supported_[points.cells[id]] = true;
-    int expected = 0, supported = 0;
+        if (inside(projected_[i], gray_.size(), 4)) ++expected_[points.cells[i]];
+    for (int id : track.ids) ++supported_[points.cells[id]];
+    int expected = 0, supported = 0, expectedPoints = 0, supportedPoints = 0;
     for (size_t c = 0; c < cells; ++c) {
-        expected += expected_[c];
-        supported += expected_[c] && supported_[c];
+        if (!expected_[c]) continue;
+        ++expected;
+        if (!supported_[c]) continue;
+        ++supported;
+        expectedPoints += expected_[c];
+        supportedPoints += supported_[c];
     }
     track.coverage = expected > 0 ? double(supported) / expected : 0;
+    track.density = expectedPoints > 0 ? double(supportedPoints) / expectedPoints : 0;
     const bool covered = expected > 0 && track.coverage >= settings_.trackingCoverage;
     track.state = covered && track.ids.size() >= minTrackingPoints ? TrackingState::Tracking : TrackingState::Limited;
     return true;
@@ -365,13 +412,31 @@ void VisionTracker::detect() {
         for (const cv::Point2f& c : project(track.homography, index_.page(track.page).corners())) outline_.emplace_back(c);
         cv::fillConvexPoly(detectMask_, outline_, 0);
     }
-    detector_->detectAndCompute(gray_, detectMask_, keypoints_, descriptors_);
+    int budget = detectIn(*detector_, gray_, detectMask_, cv::Point2f(0, 0), 1, settings_.candidatesPerFrame);
+    if (!tracks_.empty() || budget == 0) return;
+    // Nothing in view yet: a page too small to show the frame many features
+    // may be there. A part of the frame, a different one each frame, is
+    // searched at twice its size.
+    const cv::Size part(gray_.cols * 23 / 40, gray_.rows * 3 / 5);
+    const cv::Point corner(tile_ % 2 ? gray_.cols - part.width : 0, tile_ / 2 % 2 ? gray_.rows - part.height : 0);
+    ++tile_;
+    cv::resize(gray_(cv::Rect(corner, part)), enlarged_, cv::Size(), 2, 2, cv::INTER_LINEAR);
+    detectIn(*enlargedDetector_, enlarged_, cv::Mat(), cv::Point2f(corner), 2, budget);
+}
+
+// Detection in `image`, which shows the frame from `offset` on at `scale`
+// times its size, verifying at most `budget` candidates; what is left of the
+// budget.
+int VisionTracker::detectIn(cv::ORB& detector, const cv::Mat& image, const cv::Mat& mask, cv::Point2f offset, float scale,
+                            int budget) {
+    detector.detectAndCompute(image, mask, keypoints_, descriptors_);
+    for (cv::KeyPoint& k : keypoints_) k.pt = (k.pt + cv::Point2f(0.5f, 0.5f)) / scale - cv::Point2f(0.5f, 0.5f) + offset;
     // The pages most like the frame (the followed ones too, so that their
     // features are not taken for another page's), then the frame's features
     // matched against theirs: a match counts for the page of its nearest
     // feature, when the next nearest is clearly farther.
     index_.words(descriptors_, words_);
-    index_.rank(words_, size_t(settings_.maxPages) + 2 + tracks_.size(), scores_, ranked_);
+    index_.rank(words_, size_t(settings_.maxPages) + 6 + tracks_.size(), scores_, ranked_);
     index_.match(descriptors_, words_, ranked_, good_);
     votes_.assign(ranked_.size(), 0);
     for (const cv::DMatch& m : good_) ++votes_[size_t(m.imgIdx)];
@@ -379,7 +444,6 @@ void VisionTracker::detect() {
     std::stable_sort(good_.begin(), good_.end(), [&](const cv::DMatch& a, const cv::DMatch& b) {
         return votes_[a.imgIdx] != votes_[b.imgIdx] ? votes_[a.imgIdx] > votes_[b.imgIdx] : a.imgIdx < b.imgIdx;
     });
-    int verified = 0;
     for (size_t begin = 0; begin < good_.size();) {
         const int local = good_[begin].imgIdx, candidate = ranked_[size_t(local)];
         size_t end = begin;
@@ -395,16 +459,19 @@ void VisionTracker::detect() {
         begin = end;
         const auto held = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.page == candidate; });
         if (held != tracks_.end() && held->state == TrackingState::Tracking) continue;
-        if (verified == settings_.candidatesPerFrame) {
+        if (budget == 0) {
             detectAgain_ = true;  // the rest in the next frame
             break;
         }
-        cv::Mat h = cv::findHomography(from_, to_, cv::RANSAC, 5.0, mask_, 1000, 0.995);
-        if (h.empty() || cv::countNonZero(mask_) < minDetectionInliers || !plausible(cv::Matx33d(h), page, gray_.size())) {
+        // Matches of an enlarged part of the frame are as precise as its pixels.
+        const double threshold = 5.0 / scale;
+        cv::Mat h = cv::findHomography(from_, to_, cv::RANSAC, threshold, mask_, 1000, 0.995);
+        if (h.empty() || cv::countNonZero(mask_) < minDetectionInliers || !plausible(cv::Matx33d(h), page, gray_.size()) ||
+            shownWidth(cv::Matx33d(h), page) < smallPage) {
             // A small, far page gives few matches, too few to pin down a
             // homography but enough for a turn, scale and shift, which the
             // alignment below then refines into one.
-            const cv::Mat similar = cv::estimateAffinePartial2D(from_, to_, mask_, cv::RANSAC, 5.0);
+            const cv::Mat similar = cv::estimateAffinePartial2D(from_, to_, mask_, cv::RANSAC, threshold);
             if (similar.empty() || cv::countNonZero(mask_) < minDetectionInliers) continue;
             h = cv::Mat::eye(3, 3, CV_64F);
             similar.copyTo(h(cv::Rect(0, 0, 3, 2)));
@@ -413,7 +480,7 @@ void VisionTracker::detect() {
         Track track;
         track.page = candidate;
         track.homography = cv::Matx33d(h);
-        ++verified;
+        --budget;
         if (!accepted(track)) {
             detectAgain_ = true;
             continue;
@@ -424,6 +491,7 @@ void VisionTracker::detect() {
         tracks_.push_back(std::move(track));
         if (int(tracks_.size()) >= settings_.maxPages) break;
     }
+    return budget;
 }
 
 // Found only once the picture aligns with the frame as well, over enough of
@@ -432,9 +500,14 @@ void VisionTracker::detect() {
 // from a few matches may be off by a few pixels, which loses points; aligned
 // once more from the better one, they hold.
 bool VisionTracker::accepted(Track& track) {
-    if (!verify(track)) return false;
-    if (track.state != TrackingState::Tracking && !verify(track)) return false;
-    return track.state == TrackingState::Tracking || track.ids.size() >= 2 * minTrackingPoints;
+    bool aligned = align(track);
+    for (int again = 0; again < 2 && track.state != TrackingState::Tracking; ++again) {
+        const cv::Matx33d before = track.homography;
+        aligned = align(track);
+        if (cv::norm(track.homography - before) < 1e-3 * cv::norm(before)) break;  // settled
+    }
+    track.sinceVerified = 0;
+    return aligned && (track.state == TrackingState::Tracking || track.ids.size() >= 2 * minTrackingPoints);
 }
 
 // Two pages do not lie in the same place: those under a page just found

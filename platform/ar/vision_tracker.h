@@ -56,6 +56,7 @@ struct VisionSettings {
     int candidatesPerFrame = 3;
     double trackingCoverage = 0.7;  // share of the visible cells that must hold verified points
     double limitedCoverage = 0.4;   // below this share a page is not told from one laid out like it
+    double alignedDensity = 0.6;    // nor when fewer of the points in those cells align
 };
 
 class VisionTracker {
@@ -79,6 +80,7 @@ private:
         int lost = 0;
         int sinceVerified = 0;
         double coverage = 0;  // of the visible cells, the share holding verified points
+        double density = 0;   // of the points in those cells, the share verified
     };
     void follow(Track& track);
     void predict(Track& track);
@@ -88,6 +90,7 @@ private:
     bool unverified(Track& track);
     bool fit(Track& track, double threshold);
     void detect();
+    int detectIn(cv::ORB& detector, const cv::Mat& image, const cv::Mat& mask, cv::Point2f offset, float scale, int budget);
     bool accepted(Track& track);
     void replaceUnder(const Track& found);
     bool outsideFrame(const Track& track) const;
@@ -96,14 +99,15 @@ private:
     CameraLens lens_;
     VisionSettings settings_;
     CameraIntrinsics intrinsics_;
-    cv::Ptr<cv::ORB> detector_;
+    cv::Ptr<cv::ORB> detector_, enlargedDetector_;
     std::vector<Track> tracks_;
     std::vector<PageSighting> sightings_;
     int64_t frames_ = 0;
+    int tile_ = 0;  // the part of the frame searched enlarged next
     bool detectAgain_ = false;  // the last detection saw a page it could not yet verify, or had no time to
 
     // Kept from frame to frame so that their storage is reused.
-    cv::Mat gray_, previous_, warped_, shifted_, smear_, descriptors_, mask_, detectMask_, patchA_, patchB_;
+    cv::Mat gray_, previous_, enlarged_, warped_, shifted_, smear_, descriptors_, mask_, detectMask_, pageMask_, patchA_, patchB_;
     std::vector<cv::KeyPoint> keypoints_;
     std::vector<cv::Point2f> from_, to_, guess_, projected_;
     std::vector<cv::DMatch> good_;
@@ -111,7 +115,7 @@ private:
     std::vector<float> scores_;
     std::vector<uchar> status_;
     std::vector<float> errors_, spread_;
-    std::vector<bool> expected_, supported_;
+    std::vector<int> expected_, supported_;  // points per cell
     std::vector<int> histogram_;
     std::vector<cv::Point> outline_;
 };
