@@ -1,7 +1,6 @@
 #include "platform/ar/exposure.h"
 
 #include <algorithm>
-#include <array>
 
 namespace bookar {
 
@@ -13,7 +12,7 @@ constexpr int flattest = 24;       // a frame with less spread than this is left
 
 }  // namespace
 
-void normaliseExposure(cv::Mat& gray, std::vector<int>& histogram) {
+void normaliseExposure(cv::Mat& gray, std::vector<int>& histogram, cv::Mat& table) {
     CV_Assert(gray.type() == CV_8UC1);
     histogram.assign(256, 0);
     for (int y = 0; y < gray.rows; ++y) {
@@ -27,12 +26,9 @@ void normaliseExposure(cv::Mat& gray, std::vector<int>& histogram) {
     if (high - low < flattest) return;
     const double gain = std::min(mostGain, 255.0 / (high - low));
     if (gain <= 1.05 && low < 8) return;  // already spans the range
-    std::array<uchar, 256> table;
-    for (int v = 0; v < 256; ++v) table[size_t(v)] = cv::saturate_cast<uchar>((v - low) * gain);
-    for (int y = 0; y < gray.rows; ++y) {
-        uchar* row = gray.ptr<uchar>(y);
-        for (int x = 0; x < gray.cols; ++x) row[x] = table[row[x]];
-    }
+    table.create(1, 256, CV_8U);
+    for (int v = 0; v < 256; ++v) table.at<uchar>(v) = cv::saturate_cast<uchar>((v - low) * gain);
+    cv::LUT(gray, table, gray);
 }
 
 }  // namespace bookar

@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "platform/ar/exposure.h"
+#include "platform/ar/popcount_clones.h"
 
 namespace bookar {
 
@@ -65,7 +66,8 @@ void PageIndex::add(const std::string& name, const cv::Mat& picture, float physi
     const int height = std::max(1, int(std::lround(double(gray.rows) * width / gray.cols)));
     cv::resize(gray, page.gray, cv::Size(width, height), 0, 0, cv::INTER_AREA);
     std::vector<int> histogram;
-    normaliseExposure(page.gray, histogram);
+    cv::Mat table;
+    normaliseExposure(page.gray, histogram, table);
     page.levels.push_back(page.gray);
     while (page.levels.size() < 4) {
         cv::Mat half;
@@ -149,7 +151,7 @@ void PageIndex::rank(const std::vector<int>& words, size_t count, std::vector<fl
     pages.resize(kept);
 }
 
-void PageIndex::match(const cv::Mat& descriptors, const std::vector<int>& words, const std::vector<int>& pages,
+BOOKAR_BIT_COUNTING void PageIndex::match(const cv::Mat& descriptors, const std::vector<int>& words, const std::vector<int>& pages,
                       std::vector<cv::DMatch>& matches) const {
     matches.clear();
     auto hamming = [](const uint8_t* a, const uint8_t* b) {

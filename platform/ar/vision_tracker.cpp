@@ -17,6 +17,7 @@ constexpr int minTrackingPoints = 12;
 constexpr int minDetectionVotes = 8;
 constexpr int minDetectionInliers = 8;
 const cv::Size flowWindow(21, 21);
+constexpr int flowLevels = 4;  // above the frame: reaches moves of some 80 pixels a frame
 constexpr double fastMove = 6;     // pixels a frame
 constexpr double smallPage = 160;  // pixels wide
 
@@ -116,12 +117,15 @@ const std::vector<PageSighting>& VisionTracker::process(const cv::Mat& frame) {
         frame.copyTo(gray_);
     else
         cv::cvtColor(frame, gray_, frame.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
-    normaliseExposure(gray_, histogram_);
+    normaliseExposure(gray_, histogram_, exposureTable_);
     if (gray_.size() != previous_.size()) {
         // A new size is a new camera: nothing carries over.
         tracks_.clear();
         intrinsics_ = lens_.forFrame(gray_.cols, gray_.rows);
     }
+    // The flow's pyramid of each frame, built once and kept for the next.
+    const bool following = !tracks_.empty();
+    if (following) cv::buildOpticalFlowPyramid(gray_, pyramid_, flowWindow, flowLevels);
     bool unsure = false;
     for (Track& track : tracks_) {
         const cv::Matx33d before = track.homography;
@@ -143,7 +147,9 @@ const std::vector<PageSighting>& VisionTracker::process(const cv::Mat& frame) {
         seen.pose = poseFromCorners(seen.corners, page.physicalWidth, height, intrinsics_);
         sightings_.push_back(seen);
     }
+    if (!following && !tracks_.empty()) cv::buildOpticalFlowPyramid(gray_, pyramid_, flowWindow, flowLevels);
     std::swap(previous_, gray_);
+    std::swap(previousPyramid_, pyramid_);
     ++frames_;
     return sightings_;
 }
@@ -163,8 +169,11 @@ void VisionTracker::follow(Track& track) {
     // Started where the page's last motion carries the points, so that a
     // fast move stays within the flow's reach.
     cv::perspectiveTransform(track.points, to_, track.motion);
-    cv::calcOpticalFlowPyrLK(previous_, gray_, track.points, to_, status_, errors_, flowWindow, 4,
-                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 30, 0.01),
+    // A steady page needs the finer levels only: each level costs as much
+    // as the frame's own.
+    const int levels = cv::norm(travel(track)) > fastMove ? flowLevels : 2;
+    cv::calcOpticalFlowPyrLK(previousPyramid_, pyramid_, track.points, to_, status_, errors_, flowWindow, levels,
+                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 10, 0.03),
                              cv::OPTFLOW_USE_INITIAL_FLOW);
     from_.clear();
     ids_.clear();

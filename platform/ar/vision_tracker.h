@@ -117,6 +117,8 @@ private:
     std::vector<float> errors_, spread_;
     std::vector<int> expected_, supported_;  // points per cell
     std::vector<int> histogram_;
+    cv::Mat exposureTable_;
+    std::vector<cv::Mat> pyramid_, previousPyramid_;
     std::vector<cv::Point> outline_;
 };
 
