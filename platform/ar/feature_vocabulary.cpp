@@ -83,6 +83,12 @@ BOOKAR_BIT_COUNTING void FeatureVocabulary::grow(const cv::Mat& descriptors) {
     }
 }
 
+FeatureVocabulary FeatureVocabulary::fromCentres(std::array<std::vector<Bits>, 3> centres) {
+    FeatureVocabulary vocabulary;
+    vocabulary.centres_ = std::move(centres);
+    return vocabulary;
+}
+
 BOOKAR_BIT_COUNTING int FeatureVocabulary::word(const uint8_t* descriptor) const {
     const Bits bits = bitsOf(descriptor);
     int node = 0;

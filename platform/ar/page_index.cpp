@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "platform/ar/exposure.h"
@@ -50,30 +51,37 @@ void spreadFeatures(const cv::Mat& image, size_t wanted, int scale, std::vector<
 }  // namespace
 
 std::array<cv::Point2f, 4> IndexedPage::corners() const {
-    const float w = float(gray.cols) - 0.5f, h = float(gray.rows) - 0.5f;
+    const float w = float(size.width) - 0.5f, h = float(size.height) - 0.5f;
     return {cv::Point2f(-0.5f, -0.5f), cv::Point2f(w, -0.5f), cv::Point2f(w, h), cv::Point2f(-0.5f, h)};
 }
 
-void PageIndex::add(const std::string& name, const cv::Mat& picture, float physicalWidth) {
+std::vector<cv::Mat> pictureLevels(cv::Mat gray) {
+    std::vector<cv::Mat> levels{std::move(gray)};
+    while (levels.size() < size_t(PageIndex::levelCount)) {
+        cv::Mat half;
+        cv::pyrDown(levels.back(), half);
+        levels.push_back(half);
+    }
+    return levels;
+}
+
+IndexedPage indexPage(const std::string& name, const cv::Mat& picture, float physicalWidth) {
+    constexpr int width = PageIndex::width, cellsAcross = PageIndex::cellsAcross, cellsDown = PageIndex::cellsDown;
     IndexedPage page;
     page.name = name;
     page.physicalWidth = physicalWidth;
-    cv::Mat gray;
+    cv::Mat gray, sized;
     if (picture.channels() == 1)
         gray = picture;
     else
         cv::cvtColor(picture, gray, picture.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
     const int height = std::max(1, int(std::lround(double(gray.rows) * width / gray.cols)));
-    cv::resize(gray, page.gray, cv::Size(width, height), 0, 0, cv::INTER_AREA);
+    cv::resize(gray, sized, cv::Size(width, height), 0, 0, cv::INTER_AREA);
     std::vector<int> histogram;
     cv::Mat table;
-    normaliseExposure(page.gray, histogram, table);
-    page.levels.push_back(page.gray);
-    while (page.levels.size() < 4) {
-        cv::Mat half;
-        cv::pyrDown(page.levels.back(), half);
-        page.levels.push_back(half);
-    }
+    normaliseExposure(sized, histogram, table);
+    page.size = sized.size();
+    page.levels = pictureLevels(sized);
 
     // Features at the indexed size, at half of it and at a quarter, so that
     // a page is found far away too, down to a tenth of a VGA frame's width
@@ -92,13 +100,29 @@ void PageIndex::add(const std::string& name, const cv::Mat& picture, float physi
         const float scale = float(1 << level);
         for (const cv::Point2f& f : found) {
             const cv::Point2f p((f.x + 0.5f) * scale - 0.5f, (f.y + 0.5f) * scale - 0.5f);
-            const int cx = std::clamp(int(p.x * cellsAcross / page.gray.cols), 0, cellsAcross - 1);
-            const int cy = std::clamp(int(p.y * cellsDown / page.gray.rows), 0, cellsDown - 1);
+            const int cx = std::clamp(int(p.x * cellsAcross / page.size.width), 0, cellsAcross - 1);
+            const int cy = std::clamp(int(p.y * cellsDown / page.size.height), 0, cellsDown - 1);
             set.points.push_back(p);
             set.cells.push_back(cy * cellsAcross + cx);
         }
     }
-    pages_.push_back(std::move(page));
+    return page;
+}
+
+PageIndex::PageIndex(std::vector<IndexedPage> pages, FeatureVocabulary vocabulary, std::shared_ptr<const void> keep)
+    : pages_(std::move(pages)), vocabulary_(std::move(vocabulary)), keep_(std::move(keep)) {
+    invert();
+}
+
+PageIndex::PageIndex(PageIndex&& other) noexcept
+    : pages_(std::move(other.pages_)),
+      vocabulary_(std::move(other.vocabulary_)),
+      keep_(std::move(other.keep_)),
+      pagesOfWord_(std::move(other.pagesOfWord_)),
+      weightOfWord_(std::move(other.weightOfWord_)) {}
+
+void PageIndex::add(const std::string& name, const cv::Mat& picture, float physicalWidth) {
+    pages_.push_back(indexPage(name, picture, physicalWidth));
 }
 
 void PageIndex::build() {
@@ -108,6 +132,28 @@ void PageIndex::build() {
     cv::Mat descriptors;
     if (!all.empty()) cv::vconcat(all, descriptors);
     vocabulary_.grow(descriptors);
+    invert();
+}
+
+const std::vector<cv::Mat>& PageIndex::levels(size_t i) const {
+    const IndexedPage& page = pages_[i];
+    if (!page.levels.empty()) return page.levels;
+    constexpr size_t kept = 32;  // more than are ever aligned in one frame
+    std::lock_guard lock(decodedLock_);
+    for (auto at = decoded_.begin(); at != decoded_.end(); ++at)
+        if (at->first == i) {
+            decoded_.splice(decoded_.begin(), decoded_, at);
+            return decoded_.front().second;
+        }
+    cv::Mat gray = cv::imdecode(cv::Mat(1, int(page.picture.size()), CV_8U, const_cast<uchar*>(page.picture.data())),
+                                cv::IMREAD_GRAYSCALE);
+    if (gray.size() != page.size) gray = cv::Mat(page.size, CV_8U, cv::Scalar(128));  // damaged: aligns nowhere
+    decoded_.emplace_front(i, pictureLevels(gray));
+    if (decoded_.size() > kept) decoded_.pop_back();
+    return decoded_.front().second;
+}
+
+void PageIndex::invert() {
     pagesOfWord_.assign(FeatureVocabulary::words, {});
     for (size_t p = 0; p < pages_.size(); ++p) {
         IndexedPage& page = pages_[p];

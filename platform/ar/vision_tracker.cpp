@@ -143,7 +143,7 @@ const std::vector<PageSighting>& VisionTracker::process(const cv::Mat& frame) {
     for (const Track& track : tracks_) {
         const IndexedPage& page = index_.page(track.page);
         PageSighting seen{track.page, track.state, project(track.homography, page.corners()), {}};
-        const float height = page.physicalWidth * float(page.gray.rows) / float(page.gray.cols);
+        const float height = page.physicalWidth * float(page.size.height) / float(page.size.width);
         seen.pose = poseFromCorners(seen.corners, page.physicalWidth, height, intrinsics_);
         sightings_.push_back(seen);
     }
@@ -245,7 +245,7 @@ bool VisionTracker::verify(Track& track) {
 // How far the page's centre moved since the frame before.
 cv::Point2f VisionTracker::travel(const Track& track) const {
     const IndexedPage& page = index_.page(track.page);
-    const cv::Vec3d centre(page.gray.cols / 2.0, page.gray.rows / 2.0, 1);
+    const cv::Vec3d centre(page.size.width / 2.0, page.size.height / 2.0, 1);
     const cv::Vec3d now = track.homography * centre, before = track.motion.inv() * now;
     return cv::Point2f(float(now[0] / now[2] - before[0] / before[2]), float(now[1] / now[2] - before[1] / before[2]));
 }
@@ -262,7 +262,8 @@ bool VisionTracker::align(Track& track) {
     // more than a few pixels apart.
     const double zoom = shown < smallPage ? 2 : 1;
     size_t level = 0;
-    while (level + 1 < page.levels.size() && page.levels[level].cols > 1.2 * shown) ++level;
+    const std::vector<cv::Mat>& levels = index_.levels(size_t(track.page));
+    while (level + 1 < levels.size() && levels[level].cols > 1.2 * shown) ++level;
     const std::vector<cv::Point2f>& points = page.trackPoints[level].points;
     cv::perspectiveTransform(points, projected_, track.homography);
     from_.clear();
@@ -288,7 +289,7 @@ bool VisionTracker::align(Track& track) {
         cv::resize(seen, enlarged_, cv::Size(), zoom, zoom, cv::INTER_LINEAR);
         seen = enlarged_;
     }
-    cv::warpPerspective(page.levels[level], warped_, toBox * track.homography * fromLevel(level), seen.size(), cv::INTER_LINEAR,
+    cv::warpPerspective(levels[level], warped_, toBox * track.homography * fromLevel(level), seen.size(), cv::INTER_LINEAR,
                         cv::BORDER_REPLICATE);
     // With the light of the frame: flow compares grey levels as they are.
     // Over the page only: what lies around it in the frame is not on it.
