@@ -262,11 +262,11 @@ void ClipRenderer::render(int n, cv::Mat& frame, std::vector<PageTruth>& truth) 
             cv::Mat sum = cv::Mat::zeros(frame.size(), CV_32FC3), cover = cv::Mat::zeros(frame.size(), CV_32F), one, alpha;
             const cv::Mat opaque(picture.size(), CV_32F, cv::Scalar(1));
             for (int k = 0; k < samples; ++k) {
-                const double at = n + spec_.exposure * (double(k) / (samples - 1) - 0.5);
-                const auto corners = cornersFromPose(poseAt(page.path, at), drawn.width, height, camera);
-                const cv::Mat h = cv::getPerspectiveTransform(from.data(), corners.data());
-                cv::warpPerspective(picture, one, h, frame.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
-                cv::warpPerspective(opaque, alpha, h, frame.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+                const double when = n + spec_.exposure * (double(k) / (samples - 1) - 0.5);
+                const auto corners = cornersFromPose(poseAt(page.path, when), drawn.width, height, camera);
+                const cv::Mat sample = cv::getPerspectiveTransform(from.data(), corners.data());
+                cv::warpPerspective(picture, one, sample, frame.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+                cv::warpPerspective(opaque, alpha, sample, frame.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
                 one.convertTo(one, CV_32FC3);
                 sum += one;
                 cover += alpha;

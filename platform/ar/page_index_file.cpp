@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 
 #include <opencv2/imgcodecs.hpp>
@@ -66,6 +67,7 @@ public:
         into.resize(bytes / sizeof(T));
         if (bytes) std::memcpy(into.data(), take(bytes), bytes);
     }
+    const uchar* at() const { return at_; }
     void seek(size_t offset, const uchar* begin) {
         if (offset > size_t(end_ - begin)) throw PageIndexFileError("it points past its end");
         at_ = begin + offset;
@@ -140,8 +142,11 @@ fs::path indexFileOf(const fs::path& library) {
 }
 
 PageIndexWriter::PageIndexWriter(fs::path file, uint64_t fingerprint) : file_(std::move(file)) {
+    // A name of its own, so that two programs indexing the same library at
+    // once do not write into each other's file; the last to finish wins.
+    static std::atomic<int> made{0};
     part_ = file_;
-    part_ += ".part";
+    part_ += ".part-" + std::to_string(getpid()) + "-" + std::to_string(made++);
     out_.open(part_, std::ios::binary | std::ios::trunc);
     if (!out_) throw PageIndexFileError("the index file " + part_.string() + " cannot be written");
     out_.write(magic, sizeof magic);
@@ -217,6 +222,9 @@ std::unique_ptr<PageIndex> openPageIndex(const fs::path& file, uint64_t fingerpr
         if (at != MAP_FAILED) {
             mapping->data = static_cast<const uchar*>(at);
             mapping->size = size_t(facts.st_size);
+            // Read where it is read, not ahead: the pictures beside each
+            // page's features are not to be brought in with them.
+            madvise(at, mapping->size, MADV_RANDOM);
         }
     }
     ::close(fd);
@@ -231,7 +239,13 @@ std::unique_ptr<PageIndex> openPageIndex(const fs::path& file, uint64_t fingerpr
         if (count > mostPages || vocabularyAt == 0) throw PageIndexFileError("it was not finished");
         std::vector<IndexedPage> pages;
         pages.reserve(size_t(count));
-        for (uint64_t p = 0; p < count; ++p) pages.push_back(readPage(in));
+        const size_t pageBytes = size_t(sysconf(_SC_PAGESIZE));
+        for (uint64_t p = 0; p < count; ++p) {
+            pages.push_back(readPage(in));
+            // What was read is copied: the file's pages may go, as it is
+            // read, until a picture is wanted.
+            if (p % 32 == 31) madvise(const_cast<uchar*>(mapping->data), size_t(in.at() - mapping->data) / pageBytes * pageBytes, MADV_DONTNEED);
+        }
         in.seek(size_t(vocabularyAt), mapping->data);
         std::array<std::vector<FeatureVocabulary::Bits>, 3> centres;
         for (size_t level = 0; level < centres.size(); ++level) {
@@ -242,6 +256,7 @@ std::unique_ptr<PageIndex> openPageIndex(const fs::path& file, uint64_t fingerpr
             centres[level].resize(size_t(n));
             std::memcpy(centres[level].data(), in.take(size_t(n) * 32), size_t(n) * 32);
         }
+        madvise(const_cast<uchar*>(mapping->data), mapping->size, MADV_DONTNEED);
         return std::make_unique<PageIndex>(std::move(pages), FeatureVocabulary::fromCentres(std::move(centres)), mapping);
     } catch (const PageIndexFileError& e) {
         problem = "the index file " + file.string() + " cannot be used: " + e.what();
