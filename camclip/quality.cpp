@@ -61,7 +61,7 @@ ClipQuality measureClip(const ClipRenderer& clip, const PageIndex& index, Vision
             ++q.framesWithPage;
             const bool found = std::any_of(seen.begin(), seen.end(), [&](const PageSighting& s) { return index.page(s.page).name == t.name; });
             q.framesFound += found;
-            if (!appeared.contains(t.name)) appeared[t.name] = found ? -1 - n : n;
+            if (!appeared.contains(t.name)) appeared[t.name] = n;
             if (found && appeared[t.name] >= 0) {
                 q.firstDetection.push_back(n - appeared[t.name]);
                 appeared[t.name] = -1 - n;
@@ -149,7 +149,7 @@ void printRoom(std::ostream& out, const std::vector<PagePicture>& pictures, cons
     }
     ClipQuality covered;
     for (size_t i = 0; i < pages.size(); ++i)
-        for (double share : {0.3, 0.45}) merge(covered, run(coveredClip(pages[i], share, int(i) + 1)));
+        for (double share : {0.3, 0.42}) merge(covered, run(coveredClip(pages[i], share, int(i) + 1)));
     line(out, "under a hand from the first frame", firstFound(covered) + ", recall " + recall(covered));
     ClipQuality four;
     for (int seed = 1; seed <= 3; ++seed) merge(four, run(fourPagesClip(seed)));

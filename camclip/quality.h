@@ -17,7 +17,7 @@ struct ClipQuality {
     std::vector<double> cornerErrors;
     int framesWithPage = 0;  // page-frames with at least 30 % of a page in view
     int framesFound = 0;     // of those, the page reported by its name
-    std::vector<int> firstDetection;  // frames from a page's appearance to its first report
+    std::vector<int> firstDetection;  // per page found: frames from its appearance to its first report
     int falsePages = 0;      // reports of a page not in view, or far from where it is
     std::vector<double> rotationErrors, positionErrors;  // degrees; share of the distance
     int mostTracked = 0;     // pages tracking in one frame
