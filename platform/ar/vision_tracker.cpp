@@ -141,6 +141,9 @@ const std::vector<PageSighting>& VisionTracker::process(const cv::Mat& frame) {
 
     sightings_.clear();
     for (const Track& track : tracks_) {
+        // A page predicted for long is not where it was last seen: it is
+        // followed on, in case it shows again, but not told.
+        if (track.lost > settings_.toldPredictions) continue;
         const IndexedPage& page = index_.page(track.page);
         PageSighting seen{track.page, track.state, project(track.homography, page.corners()), {}};
         const float height = page.physicalWidth * float(page.size.height) / float(page.size.width);
@@ -167,37 +170,53 @@ bool VisionTracker::outsideFrame(const Track& track) const {
 void VisionTracker::follow(Track& track) {
     if (track.points.size() < minFitPoints) return predict(track);
     // Started where the page's last motion carries the points, so that a
-    // fast move stays within the flow's reach.
-    cv::perspectiveTransform(track.points, to_, track.motion);
-    // A steady page needs the finer levels only: each level costs as much
-    // as the frame's own.
-    const int levels = cv::norm(travel(track)) > fastMove ? flowLevels : 2;
-    cv::calcOpticalFlowPyrLK(previousPyramid_, pyramid_, track.points, to_, status_, errors_, flowWindow, levels,
-                             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 10, 0.03),
-                             cv::OPTFLOW_USE_INITIAL_FLOW);
-    from_.clear();
-    ids_.clear();
+    // fast move stays within the flow's reach. A steady page needs the finer
+    // levels only (each level costs as much as the frame's own); when they
+    // lose the page, as when a move starts, the flow looks again with all.
     size_t kept = 0;
-    const float limit = flowErrorLimit(status_, errors_, spread_);
-    for (size_t i = 0; i < track.points.size(); ++i) {
-        if (!status_[i] || errors_[i] > limit) continue;
-        from_.push_back(index_.page(track.page).trackPoints[track.level].points[track.ids[i]]);
-        ids_.push_back(track.ids[i]);
-        to_[kept++] = to_[i];
+    for (int levels : {cv::norm(travel(track)) > fastMove ? flowLevels : 2, flowLevels}) {
+        cv::perspectiveTransform(track.points, to_, track.motion);
+        cv::calcOpticalFlowPyrLK(previousPyramid_, pyramid_, track.points, to_, status_, errors_, flowWindow, levels,
+                                 cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 10, 0.03),
+                                 cv::OPTFLOW_USE_INITIAL_FLOW);
+        from_.clear();
+        ids_.clear();
+        shiftX_.clear();
+        shiftY_.clear();
+        kept = 0;
+        const float limit = flowErrorLimit(status_, errors_, spread_);
+        for (size_t i = 0; i < track.points.size(); ++i) {
+            if (!status_[i] || errors_[i] > limit) continue;
+            from_.push_back(index_.page(track.page).trackPoints[track.level].points[track.ids[i]]);
+            ids_.push_back(track.ids[i]);
+            shiftX_.push_back(to_[i].x - track.points[i].x);
+            shiftY_.push_back(to_[i].y - track.points[i].y);
+            to_[kept++] = to_[i];
+        }
+        if (kept >= track.points.size() / 2 || levels == flowLevels) break;
     }
     to_.resize(kept);
     // Many points lost at once: something came over the page, or it is
     // another page now; it is verified in this frame.
     if (kept < track.points.size() * 7 / 10) track.sinceVerified = settings_.verifyEvery;
     // A fast move smears the frame and the points with it.
-    if (!fit(track, 3.0 + 0.05 * cv::norm(travel(track)))) predict(track);
+    if (fit(track, 3.0 + 0.05 * cv::norm(travel(track)))) return;
+    // The points that did follow, too few or too scattered for a pose,
+    // still tell which way the page went.
+    if (kept >= minFitPoints / 2) {
+        std::nth_element(shiftX_.begin(), shiftX_.begin() + long(kept / 2), shiftX_.end());
+        std::nth_element(shiftY_.begin(), shiftY_.begin() + long(kept / 2), shiftY_.end());
+        return predict(track, cv::Point2f(shiftX_[kept / 2], shiftY_[kept / 2]));
+    }
+    predict(track);
 }
 
 // No fit this frame: the page is carried on as it moved, by the shift of
 // its centre alone (a frame-to-frame homography, applied again and again,
 // soon turns and bends the page out of all likeness).
-void VisionTracker::predict(Track& track) {
-    const cv::Point2f moved = travel(track);
+void VisionTracker::predict(Track& track) { predict(track, travel(track)); }
+
+void VisionTracker::predict(Track& track, cv::Point2f moved) {
     track.motion = cv::Matx33d(1, 0, moved.x, 0, 1, moved.y, 0, 0, 1);
     track.homography = track.motion * track.homography;
     ++track.lost;

@@ -24,7 +24,8 @@
 //
 // A page is Tracking while its verified points cover most of its visible
 // part, Limited while they cover less (a hand over it) or while its pose is
-// predicted (no fit this frame). It is dropped once predicted for more than
+// predicted (no fit this frame); it is reported while predicted for at most
+// `toldPredictions` frames in a row. It is dropped once predicted for more than
 // `lostFrames` frames, once its verified points cover too little of it to
 // tell it from a page laid out like it, once another page is found where it
 // lies, or once it is wholly outside the frame.
@@ -51,6 +52,7 @@ struct VisionSettings {
     int detectEvery = 8;
     int verifyEvery = 6;
     int lostFrames = 5;
+    int toldPredictions = 2;  // frames a page whose pose is only predicted is still reported
     int maxPages = 4;
     int frameFeatures = 1000;
     int candidatesPerFrame = 3;
@@ -84,6 +86,7 @@ private:
     };
     void follow(Track& track);
     void predict(Track& track);
+    void predict(Track& track, cv::Point2f moved);
     bool verify(Track& track);
     bool align(Track& track);
     cv::Point2f travel(const Track& track) const;
@@ -114,7 +117,7 @@ private:
     std::vector<int> ids_, words_, ranked_, votes_;
     std::vector<float> scores_;
     std::vector<uchar> status_;
-    std::vector<float> errors_, spread_;
+    std::vector<float> errors_, spread_, shiftX_, shiftY_;
     std::vector<int> expected_, supported_;  // points per cell
     std::vector<int> histogram_;
     cv::Mat exposureTable_;

@@ -57,9 +57,9 @@ TEST(CameraFeed, AClipsPagesBecomeTheManagersEventsOneCameraFrameBehind) {
     for (int i = 0; i < 30; ++i) engine->frame();
 
     // Camera frame 5 is missing: the page keeps its last report for it.
-    // Once the page has gone (camera frame 10) it is predicted for as many
-    // frames as the tracker holds a lost page, then removed.
-    const int removedIn = 11 + VisionSettings{}.lostFrames;
+    // Once the page has gone (camera frame 10) it is reported, predicted,
+    // for as many frames as the tracker tells a predicted page, then removed.
+    const int removedIn = 11 + VisionSettings{}.toldPredictions;
     EXPECT_EQ(engine->find("Origin")->getComponent<EventsSeen>()->lines,
               (std::vector<std::string>{"frame 3: added Earth | updated | removed",
                                         "frame 4: added | updated Earth | removed",
