@@ -298,7 +298,7 @@ bool VisionTracker::align(Track& track) {
     // The picture as the homography says the frame shows it, in the part of
     // the frame around the page: aligning the two puts each point where the
     // frame really has it.
-    cv::Rect box = cv::boundingRect(std::vector<cv::Point2f>(outline.begin(), outline.end()));
+    cv::Rect box = cv::boundingRect(cv::Mat(4, 1, CV_32FC2, const_cast<cv::Point2f*>(outline.data())));
     box = cv::Rect(box.x - 24, box.y - 24, box.width + 48, box.height + 48) & cv::Rect(cv::Point(), gray_.size());
     if (box.area() == 0) return false;
     // Frame pixels to pixels of the box, enlarged.
