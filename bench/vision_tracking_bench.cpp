@@ -2,8 +2,11 @@
 // core: the vision tracker (optical flow, verification every few frames,
 // detection of further pages now and then) against a naive tracker that
 // detects features, matches them against the page and fits a homography in
-// every frame.
+// every frame; and, over the same frames in turns, how many times faster
+// tracking is (the goal: at least 5).
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core/utility.hpp>
@@ -52,34 +55,67 @@ void BM_TrackOnePage(benchmark::State& state) {
 }
 BENCHMARK(BM_TrackOnePage)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// The naive tracker: features detected, matched against the page and a
+// homography fitted, anew in every frame.
+class DetectAnew {
+public:
+    explicit DetectAnew(const IndexedPage& page) : page_(page) {}
+    bool process(const cv::Mat& frame) {
+        cv::cvtColor(frame, gray_, cv::COLOR_BGR2GRAY);
+        detector_->detectAndCompute(gray_, cv::noArray(), keypoints_, descriptors_);
+        matches_.clear();  // knnMatch with two sets appends to the list
+        matcher_.knnMatch(descriptors_, page_.descriptors, matches_, 2);
+        from_.clear();
+        to_.clear();
+        for (const auto& m : matches_)
+            if (m.size() == 2 && m[0].distance < 0.8f * m[1].distance) {
+                from_.push_back(page_.keypoints[m[0].trainIdx]);
+                to_.push_back(keypoints_[m[0].queryIdx].pt);
+            }
+        return from_.size() >= 8 && !cv::findHomography(from_, to_, cv::RANSAC, 3.0, inliers_).empty();
+    }
+
+private:
+    const IndexedPage& page_;
+    const cv::Ptr<cv::ORB> detector_ = makeFeatureDetector(VisionSettings{}.frameFeatures);
+    cv::BFMatcher matcher_{cv::NORM_HAMMING};
+    cv::Mat gray_, descriptors_, inliers_;
+    std::vector<cv::KeyPoint> keypoints_;
+    std::vector<std::vector<cv::DMatch>> matches_;
+    std::vector<cv::Point2f> from_, to_;
+};
+
 void BM_DetectEveryFrame(benchmark::State& state) {
     const Clip& c = clip();
-    const IndexedPage& page = c.index.page(1);  // Earth
-    const cv::Ptr<cv::ORB> detector = makeFeatureDetector(VisionSettings{}.frameFeatures);
-    cv::BFMatcher matcher(cv::NORM_HAMMING);
-    cv::Mat gray, descriptors, inliers;
-    std::vector<cv::KeyPoint> keypoints;
-    std::vector<std::vector<cv::DMatch>> matches;
-    std::vector<cv::Point2f> from, to;
+    DetectAnew naive(c.index.page(1));  // Earth
     size_t n = 0, found = 0;
     for (auto _ : state) {
-        cv::cvtColor(c.frames[n], gray, cv::COLOR_BGR2GRAY);
-        detector->detectAndCompute(gray, cv::noArray(), keypoints, descriptors);
-        matcher.knnMatch(descriptors, page.descriptors, matches, 2);
-        from.clear();
-        to.clear();
-        for (const auto& m : matches)
-            if (m.size() == 2 && m[0].distance < 0.8f * m[1].distance) {
-                from.push_back(page.keypoints[m[0].trainIdx]);
-                to.push_back(keypoints[m[0].queryIdx].pt);
-            }
-        if (from.size() >= 8 && !cv::findHomography(from, to, cv::RANSAC, 3.0, inliers).empty()) ++found;
+        found += naive.process(c.frames[n]);
         n = (n + 1) % c.frames.size();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["found"] = double(found) / double(state.iterations());
 }
 BENCHMARK(BM_DetectEveryFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Both over the same frames, in turns, and how many times faster tracking is.
+void BM_TrackingAgainstDetectingAnew(benchmark::State& state) {
+    const Clip& c = clip();
+    VisionTracker tracker(c.index, CameraLens{});
+    DetectAnew naive(c.index.page(1));
+    using Clock = std::chrono::steady_clock;
+    Clock::duration tracking{}, detecting{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (const cv::Mat& frame : c.frames) benchmark::DoNotOptimize(tracker.process(frame).size());
+        const auto tracked = Clock::now();
+        for (const cv::Mat& frame : c.frames) benchmark::DoNotOptimize(naive.process(frame));
+        tracking += tracked - start;
+        detecting += Clock::now() - tracked;
+    }
+    state.counters["times_faster"] = std::chrono::duration<double>(detecting) / std::chrono::duration<double>(tracking);
+}
+BENCHMARK(BM_TrackingAgainstDetectingAnew)->Unit(benchmark::kMillisecond)->MinTime(4);
 
 }  // namespace
 

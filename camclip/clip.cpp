@@ -1,6 +1,7 @@
 #include "camclip/clip.h"
 
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -25,14 +26,34 @@ double number(const Json& value, const std::string& what) {
     return n;
 }
 
-Vec3 vec3(const Json& value, const std::string& what) {
-    if (!value.is_array() || value.size() != 3) throw ClipError(what + " must be [x, y, z]");
-    return Vec3(float(number(value[0], what)), float(number(value[1], what)), float(number(value[2], what)));
+std::string plainNumber(double n) {
+    std::ostringstream text;
+    text << n;
+    return text.str();
 }
 
-cv::Point2f point(const Json& value, const std::string& what) {
+// A number of the clip within what rendering can afford.
+double bounded(const Json& value, const std::string& what, double low, double high, const char* unit) {
+    const double n = number(value, what);
+    if (n < low || n > high)
+        throw ClipError(what + " must be from " + plainNumber(low) + " to " + plainNumber(high) + (*unit ? " " : "") + unit);
+    return n;
+}
+
+Vec3 vec3(const Json& value, const std::string& what, double limit, const char* unit) {
+    if (!value.is_array() || value.size() != 3) throw ClipError(what + " must be [x, y, z]");
+    Vec3 v;
+    for (int i = 0; i < 3; ++i) {
+        const double n = number(value[size_t(i)], what);
+        if (std::abs(n) > limit) throw ClipError(what + " must be from -" + plainNumber(limit) + " to " + plainNumber(limit) + " " + unit);
+        v[i] = float(n);
+    }
+    return v;
+}
+
+cv::Point2f point(const Json& value, const std::string& what, double low, double high, const char* unit) {
     if (!value.is_array() || value.size() != 2) throw ClipError(what + " must be [x, y]");
-    return cv::Point2f(float(number(value[0], what)), float(number(value[1], what)));
+    return cv::Point2f(float(bounded(value[0], what, low, high, unit)), float(bounded(value[1], what, low, high, unit)));
 }
 
 int frameOf(const Json& value, const std::string& what) {
@@ -41,13 +62,13 @@ int frameOf(const Json& value, const std::string& what) {
     return int(n);
 }
 
-std::vector<Keyed> keyed(const Json& clip, const char* name) {
+std::vector<Keyed> keyed(const Json& clip, const char* name, double high, const char* unit) {
     std::vector<Keyed> keys;
     if (!clip.contains(name)) return keys;
     if (!clip[name].is_array()) throw ClipError(std::string("\"") + name + "\" must be an array of {frame, value}");
     for (const Json& key : clip[name])
-        keys.push_back({frameOf(key.value("frame", Json()), std::string(name) + " frame"),
-                        number(key.value("value", Json()), std::string(name) + " value")});
+        keys.push_back({frameOf(key.value("frame", Json()), std::string("a \"") + name + "\" key's frame"),
+                        bounded(key.value("value", Json()), std::string("a \"") + name + "\" value", 0, high, unit)});
     std::stable_sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) { return a.frame < b.frame; });
     return keys;
 }
@@ -65,7 +86,7 @@ double at(const std::vector<Keyed>& keys, int frame, double otherwise) {
 
 const Quat facing = angleAxis(-90, axis::right);
 
-PagePose poseAt(const std::vector<PoseKey>& path, int frame) {
+PagePose poseAt(const std::vector<PoseKey>& path, double frame) {
     size_t i = 1;
     while (i + 1 < path.size() && frame > path[i].frame) ++i;
     const PoseKey& a = path[i - 1];
@@ -93,18 +114,18 @@ ClipSpec ClipSpec::parse(const std::string& text) {
     if (!clip.is_object()) throw ClipError("a clip is a JSON object");
     ClipSpec spec;
     if (clip.contains("size")) {
-        const cv::Point2f size = point(clip["size"], "\"size\"");
-        if (size.x < 16 || size.y < 16 || size.x > 4096 || size.y > 4096)
-            throw ClipError("\"size\" must be from 16 to 4096 pixels each way");
+        const cv::Point2f size = point(clip["size"], "\"size\"", 16, 4096, "pixels each way");
         spec.size = cv::Size(int(size.x), int(size.y));
     }
     if (clip.contains("fieldOfView")) spec.fieldOfView = number(clip["fieldOfView"], "\"fieldOfView\"");
     if (spec.fieldOfView <= 1 || spec.fieldOfView >= 170) throw ClipError("\"fieldOfView\" must be between 1 and 170 degrees");
-    if (clip.contains("frames")) spec.frames = frameOf(clip["frames"], "\"frames\"");
+    if (clip.contains("frames")) spec.frames = int(bounded(clip["frames"], "\"frames\"", 0, maxFrames, ""));
+    if (clip.contains("exposure")) spec.exposure = bounded(clip["exposure"], "\"exposure\"", 0, 1, "of a frame");
     if (clip.contains("seed")) spec.seed = frameOf(clip["seed"], "\"seed\"");
     if (clip.contains("pages")) {
         if (!clip["pages"].is_array()) throw ClipError("\"pages\" must be an array");
         for (const Json& page : clip["pages"]) {
+            if (spec.pages.size() >= maxPages) throw ClipError("\"pages\" may hold at most " + plainNumber(maxPages) + " pages");
             if (!page.is_object() || !page.value("name", Json()).is_string())
                 throw ClipError("every page needs a \"name\"");
             Page p{page["name"].get<std::string>(), {}};
@@ -113,8 +134,8 @@ ClipSpec ClipSpec::parse(const std::string& text) {
             for (const Json& key : page["path"]) {
                 PoseKey k;
                 k.frame = frameOf(key.value("frame", Json()), "a key's frame");
-                if (key.contains("position")) k.position = vec3(key["position"], "a key's position");
-                if (key.contains("turn")) k.turn = vec3(key["turn"], "a key's turn");
+                if (key.contains("position")) k.position = vec3(key["position"], "a key's position", 100, "metres");
+                if (key.contains("turn")) k.turn = vec3(key["turn"], "a key's turn", 3600, "degrees");
                 if (k.position.z <= 0.01f) throw ClipError("a page must be in front of the camera (position z above 0.01)");
                 p.path.push_back(k);
             }
@@ -122,19 +143,27 @@ ClipSpec ClipSpec::parse(const std::string& text) {
             spec.pages.push_back(std::move(p));
         }
     }
-    spec.blur = keyed(clip, "blur");
-    spec.noise = keyed(clip, "noise");
-    spec.light = keyed(clip, "light");
+    // A blur's kernel grows with its sigma: 50 pixels already smear a VGA
+    // frame into a few patches.
+    if (clip.contains("table")) {
+        if (!clip["table"].is_string() || clip["table"].get<std::string>().empty())
+            throw ClipError("\"table\" must be the path of a picture");
+        spec.table = clip["table"].get<std::string>();
+    }
+    spec.blur = keyed(clip, "blur", 50, "pixels");
+    spec.noise = keyed(clip, "noise", 255, "grey levels");
+    spec.light = keyed(clip, "light", 10, "times the brightness");
     if (clip.contains("hands")) {
         if (!clip["hands"].is_array()) throw ClipError("\"hands\" must be an array");
         for (const Json& hand : clip["hands"]) {
+            if (spec.hands.size() >= maxHands) throw ClipError("\"hands\" may hold at most " + plainNumber(maxHands) + " hands");
             Hand h;
             h.from = frameOf(hand.value("from", Json()), "a hand's \"from\"");
             h.to = frameOf(hand.value("to", Json()), "a hand's \"to\"");
-            h.start = point(hand.value("start", Json()), "a hand's \"start\"");
-            h.end = hand.contains("end") ? point(hand["end"], "a hand's \"end\"") : h.start;
+            h.start = point(hand.value("start", Json()), "a hand's \"start\"", -16384, 16384, "pixels");
+            h.end = hand.contains("end") ? point(hand["end"], "a hand's \"end\"", -16384, 16384, "pixels") : h.start;
             if (hand.contains("size")) {
-                const cv::Point2f s = point(hand["size"], "a hand's \"size\"");
+                const cv::Point2f s = point(hand["size"], "a hand's \"size\"", 1, 16384, "pixels");
                 h.size = cv::Size2f(s.x, s.y);
             }
             spec.hands.push_back(h);
@@ -185,7 +214,19 @@ ClipRenderer::ClipRenderer(ClipSpec spec, const std::vector<PagePicture>& pictur
         }
         drawn_.push_back(std::move(drawn));
     }
-    background_ = drawBackground(spec_.size, spec_.seed);
+    if (spec_.table.empty()) {
+        background_ = drawBackground(spec_.size, spec_.seed);
+    } else {
+        // A photograph of a table top, tiled to the frame's size from a
+        // place the seed picks.
+        std::string why;
+        const cv::Mat table = readPicture(spec_.table, why);
+        if (table.empty()) throw ClipError("the table picture " + spec_.table.string() + " cannot be read: " + why);
+        cv::Mat tiled;
+        cv::repeat(table, spec_.size.height / table.rows + 2, spec_.size.width / table.cols + 2, tiled);
+        const cv::Point at(spec_.seed * 97 % table.cols, spec_.seed * 61 % table.rows);
+        background_ = tiled(cv::Rect(at, spec_.size)).clone();
+    }
     cv::RNG rng(spec_.seed);
     cv::Mat tone(32, 32, CV_8UC3);
     rng.fill(tone, cv::RNG::UNIFORM, cv::Scalar(90, 120, 170), cv::Scalar(120, 150, 210));
@@ -218,8 +259,30 @@ void ClipRenderer::render(int n, cv::Mat& frame, std::vector<PageTruth>& truth) 
         const float w = float(picture.cols) - 0.5f, h = float(picture.rows) - 0.5f;
         const std::array<cv::Point2f, 4> from{cv::Point2f(-0.5f, -0.5f), cv::Point2f(w, -0.5f), cv::Point2f(w, h),
                                               cv::Point2f(-0.5f, h)};
-        const cv::Mat homography = cv::getPerspectiveTransform(from.data(), seen.corners.data());
-        cv::warpPerspective(picture, frame, homography, frame.size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+        if (spec_.exposure > 0) {
+            // The page smeared along its path while the shutter is open.
+            constexpr int samples = 9;
+            cv::Mat sum = cv::Mat::zeros(frame.size(), CV_32FC3), cover = cv::Mat::zeros(frame.size(), CV_32F), one, alpha;
+            const cv::Mat opaque(picture.size(), CV_32F, cv::Scalar(1));
+            for (int k = 0; k < samples; ++k) {
+                const double when = n + spec_.exposure * (double(k) / (samples - 1) - 0.5);
+                const auto corners = cornersFromPose(poseAt(page.path, when), drawn.width, height, camera);
+                const cv::Mat sample = cv::getPerspectiveTransform(from.data(), corners.data());
+                cv::warpPerspective(picture, one, sample, frame.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+                cv::warpPerspective(opaque, alpha, sample, frame.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+                one.convertTo(one, CV_32FC3);
+                sum += one;
+                cover += alpha;
+            }
+            cv::Mat under, coverRgb;
+            frame.convertTo(under, CV_32FC3);
+            cv::merge(std::vector<cv::Mat>{cover, cover, cover}, coverRgb);
+            under = (under.mul(cv::Scalar::all(samples) - coverRgb) + sum) / samples;
+            under.convertTo(frame, CV_8UC3);
+        } else {
+            const cv::Mat homography = cv::getPerspectiveTransform(from.data(), seen.corners.data());
+            cv::warpPerspective(picture, frame, homography, frame.size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+        }
         cv::Mat mask = cv::Mat::zeros(frame.size(), CV_8U);
         std::vector<cv::Point> quad;
         for (const cv::Point2f& c : seen.corners) quad.emplace_back(cvRound(c.x * 16), cvRound(c.y * 16));

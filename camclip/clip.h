@@ -13,7 +13,9 @@
 //     "blur": [ {"frame": 0, "value": 0.8} ],        // Gaussian sigma, pixels
 //     "noise": [ {"frame": 0, "value": 3} ],         // sigma, grey levels
 //     "light": [ {"frame": 0, "value": 1}, {"frame": 39, "value": 0.6} ],  // brightness factor
-//     "hands": [ {"from": 10, "to": 20, "start": [100, 240], "end": [320, 240], "size": [180, 260]} ] }
+//     "hands": [ {"from": 10, "to": 20, "start": [100, 240], "end": [320, 240], "size": [180, 260]} ],
+//     "exposure": 0.5,                              // share of a frame the shutter is open
+//     "table": "/usr/share/mypaint/backgrounds/ramon/HR_Cork.png" }  // a photograph to lay the pages on
 //
 // Positions are metres in session space (camera at the origin looking along
 // +Z, +Y up); `turn` is degrees about the camera's axes (Z, then X, then Y)
@@ -21,7 +23,10 @@
 // from its first key frame to its last (to the end with a single key),
 // moving linearly between keys; the
 // keyed values are linear between keys and held outside them. A hand is an
-// ellipse of `size` pixels whose centre moves from `start` to `end`.
+// ellipse of `size` pixels whose centre moves from `start` to `end`. Each
+// number has bounds (blur at most 50 pixels, at most 100,000 frames, ...)
+// so that no clip asks for more memory or time than a test can give; a
+// clip beyond them is a ClipError naming the field and its bounds.
 #include <array>
 #include <filesystem>
 #include <stdexcept>
@@ -63,6 +68,9 @@ struct Hand {
 };
 
 struct ClipSpec {
+    // What a clip may ask for: beyond these a clip costs more than any test of
+    // the tracker needs.
+    static constexpr int maxFrames = 100000, maxPages = 100, maxHands = 100;
     cv::Size size{640, 480};
     double fieldOfView = 60;
     int frames = 30;
@@ -72,8 +80,10 @@ struct ClipSpec {
         std::vector<PoseKey> path;
     };
     std::vector<Page> pages;
+    double exposure = 0;  // the share of a frame's time the shutter is open: moving pages smear
     std::vector<Keyed> blur, noise, light;
     std::vector<Hand> hands;
+    std::filesystem::path table;  // a picture tiled under the pages; a drawn table when empty
 
     // Throws ClipError saying what is wrong.
     static ClipSpec parse(const std::string& json);

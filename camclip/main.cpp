@@ -3,7 +3,9 @@
 //   bookar-camclip pages DIR                 draws the book's trigger pages into DIR
 //   bookar-camclip score PAGE.png...         rates pictures as reference images (0-100)
 //   bookar-camclip clip SPEC.json DIR        renders a clip: numbered frames and truth.json
-//   bookar-camclip quality                   measures the tracker on generated clips
+//   bookar-camclip quality [--room]          measures the tracker on generated clips
+//   bookar-camclip index CONTENT             indexes CONTENT's reference image library into its
+//                                            index file and rates each page as a reference image
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -15,8 +17,12 @@
 #include "camclip/page_art.h"
 #include "camclip/quality.h"
 #include "camclip/reference_score.h"
+#include "platform/ar/camera_feed.h"
+#include "platform/ar/library_indexer.h"
 #include "platform/ar/picture_file.h"
+#include "platform/ar/reference_image_library.h"
 #include "platform/core/content.h"
+#include "platform/core/log.h"
 
 namespace {
 
@@ -50,6 +56,42 @@ int score(const std::vector<std::string>& files) {
         }
         const ReferenceScore rated = scoreReference(picture);
         std::cout << file << ": " << rated.score << '\n';
+        for (const std::string& reason : rated.reasons) std::cout << "  " << reason << '\n';
+    }
+    return status;
+}
+
+int indexLibrary(const fs::path& folder) {
+    const ContentIndex content({folder});
+    const auto file = content.resource("AR/ReferenceImageLibrary");
+    if (!file) {
+        std::cerr << "bookar-camclip: " << folder.string() << " holds no AR/ReferenceImageLibrary.json\n";
+        return 1;
+    }
+    ReferenceImageLibrary library;
+    try {
+        library = ReferenceImageLibrary::load(*file);
+    } catch (const ReferenceImageLibraryError& e) {
+        std::cerr << "bookar-camclip: " << e.what() << '\n';
+        return 1;
+    }
+    Log log;
+    int status = 0;
+    log.sink = [&](const LogLine& line) {
+        (line.level == LogLevel::Error ? std::cerr : std::cout) << line.text << '\n';
+        if (line.level == LogLevel::Error) status = 1;
+    };
+    const std::vector<LibraryPage> pages = libraryPages(library, content, log);
+    const std::atomic<bool> never{false};
+    const auto index = indexLibraryPages(pages, indexFileOf(*file), [&](LogLevel level, const std::string& text) { log.write(level, text); },
+                                         never);
+    if (!index) return 1;
+    for (const LibraryPage& page : pages) {
+        std::string why;
+        const cv::Mat picture = readPicture(page.picture, why);
+        if (picture.empty()) continue;  // told above
+        const ReferenceScore rated = scoreReference(picture);
+        std::cout << page.name << ": " << rated.score << '\n';
         for (const std::string& reason : rated.reasons) std::cout << "  " << reason << '\n';
     }
     return status;
@@ -93,6 +135,12 @@ int main(int argc, char** argv) {
     clipCommand->add_option("DIR", clipFolder, "Where the frames go")->required();
     clipCommand->add_option("--content", content, "An extra content folder with the pages (repeatable)");
     CLI::App* qualityCommand = app.add_subcommand("quality", "Measure the page tracker on generated clips");
+    bool roomOnly = false;
+    qualityCommand->add_flag("--room", roomOnly, "Only the clips of a real room (dim light, hands, sweeps, ...)");
+    fs::path indexedFolder;
+    CLI::App* indexCommand = app.add_subcommand(
+        "index", "Index a content folder's reference image library into its index file, and rate each page");
+    indexCommand->add_option("CONTENT", indexedFolder, "A content folder with AR/ReferenceImageLibrary.json")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -102,8 +150,9 @@ int main(int argc, char** argv) {
         if (*pages) return writePages(pagesFolder);
         if (*scoreCommand) return score(scored);
         if (*clipCommand) return clip(specFile, clipFolder, content);
+        if (*indexCommand) return indexLibrary(indexedFolder);
         if (*qualityCommand) {
-            printQuality(std::cout);
+            printQuality(std::cout, roomOnly);
             return 0;
         }
     } catch (const std::exception& e) {

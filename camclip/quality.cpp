@@ -6,6 +6,7 @@
 #include <string>
 
 #include "camclip/page_art.h"
+#include "camclip/room_clips.h"
 
 namespace bookar::camclip {
 
@@ -23,6 +24,8 @@ ClipQuality measureClip(const ClipRenderer& clip, const PageIndex& index, Vision
     cv::Mat frame;
     std::vector<PageTruth> truth;
     std::map<std::string, int> appeared;  // page -> frame it appeared, until first found
+    std::map<std::string, int> away;      // page -> frames it has been reported out of view
+    const double diagonal = std::hypot(clip.spec().size.width, clip.spec().size.height);
     for (int n = 0; n < clip.spec().frames; ++n) {
         clip.render(n, frame, truth);
         const std::vector<PageSighting>& seen = tracker.process(frame);
@@ -34,11 +37,15 @@ ClipQuality measureClip(const ClipRenderer& clip, const PageIndex& index, Vision
             double worst = 0;
             if (t != truth.end())
                 for (size_t c = 0; c < 4; ++c) worst = std::max(worst, double(cv::norm(s.corners[c] - t->corners[c])));
+            if (t != truth.end()) q.worstError = std::max(q.worstError, worst / diagonal);
+            away[name] = t == truth.end() ? away[name] + 1 : 0;
+            q.lingering = std::max(q.lingering, away[name]);
             if (t == truth.end() || worst > 25) {
                 ++q.falsePages;
                 continue;
             }
             if (s.state == TrackingState::Tracking) ++tracking;
+            if (s.state == TrackingState::Tracking && t->visible >= 0.3) ++q.framesTracking;
             const double width = cv::norm(t->corners[1] - t->corners[0]);
             if (t->visible > 0.97 && width >= 300)
                 for (size_t c = 0; c < 4; ++c) q.cornerErrors.push_back(cv::norm(s.corners[c] - t->corners[c]));
@@ -54,13 +61,14 @@ ClipQuality measureClip(const ClipRenderer& clip, const PageIndex& index, Vision
             ++q.framesWithPage;
             const bool found = std::any_of(seen.begin(), seen.end(), [&](const PageSighting& s) { return index.page(s.page).name == t.name; });
             q.framesFound += found;
-            if (!appeared.contains(t.name)) appeared[t.name] = found ? -1 - n : n;
+            if (!appeared.contains(t.name)) appeared[t.name] = n;
             if (found && appeared[t.name] >= 0) {
                 q.firstDetection.push_back(n - appeared[t.name]);
                 appeared[t.name] = -1 - n;
             }
         }
     }
+    for (const auto& [name, since] : appeared) q.neverFound += since >= 0;
     return q;
 }
 
@@ -75,6 +83,10 @@ void merge(ClipQuality& into, const ClipQuality& more) {
     into.falsePages += more.falsePages;
     into.mostTracked = std::max(into.mostTracked, more.mostTracked);
     into.frames += more.frames;
+    into.framesTracking += more.framesTracking;
+    into.worstError = std::max(into.worstError, more.worstError);
+    into.lingering = std::max(into.lingering, more.lingering);
+    into.neverFound += more.neverFound;
 }
 
 namespace {
@@ -118,12 +130,51 @@ std::string fixed(double v, int digits = 2) {
     return text;
 }
 
+std::string recall(const ClipQuality& q) { return fixed(100.0 * q.framesFound / std::max(1, q.framesWithPage), 1) + " %"; }
+
+std::string firstFound(const ClipQuality& q) {
+    std::vector<double> first(q.firstDetection.begin(), q.firstDetection.end());
+    return "found in frame " + fixed(1 + percentile(first, 1.0), 0) + " at the latest, " + std::to_string(q.neverFound) +
+           " never";
+}
+
+void printRoom(std::ostream& out, const std::vector<PagePicture>& pictures, const PageIndex& index) {
+    auto run = [&](const std::string& spec) { return measureClip(ClipRenderer(ClipSpec::parse(spec), pictures), index); };
+    const std::vector<std::string>& pages = bookPages();
+    out << "a real room (640 x 480, on a photographed cork table), the pages of the book:\n";
+    for (double light : {0.9, 0.75, 0.6, 0.4}) {
+        ClipQuality dark;
+        for (size_t i = 0; i < pages.size(); ++i) merge(dark, run(darkenedClip(pages[i], light, int(i) + 1)));
+        line(out, "light " + fixed(100 * light, 0) + " %", "recall " + recall(dark) + ", " + firstFound(dark));
+    }
+    ClipQuality covered;
+    for (size_t i = 0; i < pages.size(); ++i)
+        for (double share : {0.3, 0.42}) merge(covered, run(coveredClip(pages[i], share, int(i) + 1)));
+    line(out, "under a hand from the first frame", firstFound(covered) + ", recall " + recall(covered));
+    ClipQuality four;
+    for (int seed = 1; seed <= 3; ++seed) merge(four, run(fourPagesClip(seed)));
+    line(out, "four pages at once (3 clips)", firstFound(four) + ", most tracking at once " + std::to_string(four.mostTracked));
+    ClipQuality small;
+    for (size_t i = 0; i < pages.size(); ++i) merge(small, run(smallPageClip(pages[i], int(i) + 1)));
+    line(out, "64 pixels wide", firstFound(small) + ", recall " + recall(small));
+    ClipQuality sweep;
+    for (size_t i = 0; i < pages.size(); ++i) merge(sweep, run(sweepClip(pages[i], 60, int(i) + 1)));
+    line(out, "hand-held sweep (up to 60 px a frame, smeared)",
+         "tracking " + fixed(100.0 * sweep.framesTracking / std::max(1, sweep.framesWithPage), 1) + " %, recall " + recall(sweep) +
+             ", worst corner " + fixed(100 * sweep.worstError, 1) + " % of the diagonal");
+    ClipQuality replaced;
+    for (size_t i = 0; i < pages.size(); ++i) merge(replaced, run(replacedClip(pages[i], pages[(i + 1) % pages.size()], 15, int(i) + 1)));
+    line(out, "a page replaced by another", "the old one reported " + std::to_string(replaced.lingering) +
+                                                 " frames at the most after; the new one " + firstFound(replaced));
+}
+
 }  // namespace
 
-void printQuality(std::ostream& out) {
+void printQuality(std::ostream& out, bool roomOnly) {
     std::vector<PagePicture> pictures = bookPictures();
     PageIndex index;
     indexPictures(pictures, index);
+    if (roomOnly) return printRoom(out, pictures, index);
 
     ClipQuality moving;
     for (size_t i = 0; i < bookPages().size(); ++i)
@@ -155,6 +206,7 @@ void printQuality(std::ostream& out) {
     }
     out << "no page of ours (" << empty.frames << " frames of 10 tables, each with another book's page):\n";
     line(out, "false pages", std::to_string(empty.falsePages));
+    printRoom(out, pictures, index);
 }
 
 }  // namespace bookar::camclip

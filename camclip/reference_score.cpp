@@ -38,7 +38,7 @@ ReferenceScore scoreReference(const cv::Mat& picture) {
         if (near[i].size() < 2 || near[i][1].distance < 40) continue;
         ++distinct;
         const cv::Point2f p = page.keypoints[i];
-        cells[std::min(grid - 1, int(p.y * grid / page.gray.rows)) * grid + std::min(grid - 1, int(p.x * grid / page.gray.cols))] = true;
+        cells[std::min(grid - 1, int(p.y * grid / page.size.height)) * grid + std::min(grid - 1, int(p.x * grid / page.size.width))] = true;
     }
     const int total = page.descriptors.rows;
     const int filled = int(std::count(cells.begin(), cells.end(), true));

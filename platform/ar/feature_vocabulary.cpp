@@ -1,5 +1,7 @@
 #include "platform/ar/feature_vocabulary.h"
 
+#include "platform/ar/popcount_clones.h"
+
 #include <bit>
 #include <cstring>
 
@@ -15,14 +17,14 @@ Bits bitsOf(const uint8_t* descriptor) {
     return bits;
 }
 
-int distance(const Bits& a, const Bits& b) {
+inline int distance(const Bits& a, const Bits& b) {
     int d = 0;
     for (size_t i = 0; i < 4; ++i) d += std::popcount(a[i] ^ b[i]);
     return d;
 }
 
 // Binary k-means: each centre is the bitwise majority of its members.
-std::vector<Bits> cluster(const std::vector<Bits>& members, int k, cv::RNG& rng) {
+BOOKAR_BIT_COUNTING std::vector<Bits> cluster(const std::vector<Bits>& members, int k, cv::RNG& rng) {
     std::vector<Bits> centres;
     for (int c = 0; c < k; ++c)
         centres.push_back(members.empty() ? Bits{} : members[size_t(rng.uniform(0, int(members.size())))]);
@@ -55,7 +57,7 @@ std::vector<Bits> cluster(const std::vector<Bits>& members, int k, cv::RNG& rng)
 
 }  // namespace
 
-void FeatureVocabulary::grow(const cv::Mat& descriptors) {
+BOOKAR_BIT_COUNTING void FeatureVocabulary::grow(const cv::Mat& descriptors) {
     cv::RNG rng(0x70ca);
     // A sample is enough to place the clusters.
     std::vector<Bits> sample;
@@ -81,7 +83,13 @@ void FeatureVocabulary::grow(const cv::Mat& descriptors) {
     }
 }
 
-int FeatureVocabulary::word(const uint8_t* descriptor) const {
+FeatureVocabulary FeatureVocabulary::fromCentres(std::array<std::vector<Bits>, 3> centres) {
+    FeatureVocabulary vocabulary;
+    vocabulary.centres_ = std::move(centres);
+    return vocabulary;
+}
+
+BOOKAR_BIT_COUNTING int FeatureVocabulary::word(const uint8_t* descriptor) const {
     const Bits bits = bitsOf(descriptor);
     int node = 0;
     for (int level = 0; level < depth; ++level) {

@@ -21,13 +21,19 @@ public:
     // vocabulary.
     void grow(const cv::Mat& descriptors);
     int word(const uint8_t* descriptor) const;
+    bool grown() const { return !centres_.back().empty(); }
+
+    // The centres of each level, 32 bytes each, to keep a vocabulary in a
+    // file and make it again from there.
+    using Bits = std::array<uint64_t, 4>;
+    const std::array<std::vector<Bits>, 3>& centres() const { return centres_; }
+    static FeatureVocabulary fromCentres(std::array<std::vector<Bits>, 3> centres);
     // The node of the first level that holds a word: descriptors that match
     // well nearly always share it, and it holds a sixteenth of a page's.
     static int family(int word) { return word / (branches * branches); }
     static constexpr int families = branches;
 
 private:
-    using Bits = std::array<uint64_t, 4>;
     // The centres of level L's nodes, `branches` per node of the level above.
     std::array<std::vector<Bits>, depth> centres_;
 };

@@ -5,7 +5,11 @@
 #include <cstring>
 #include <numeric>
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include "platform/ar/exposure.h"
+#include "platform/ar/popcount_clones.h"
 
 namespace bookar {
 
@@ -44,37 +48,62 @@ void spreadFeatures(const cv::Mat& image, size_t wanted, int scale, std::vector<
         points.emplace_back((k.pt.x + 0.5f) * float(scale) - 0.5f, (k.pt.y + 0.5f) * float(scale) - 0.5f);
 }
 
+
+// Whether a page's stored PNG claims the size the index gives it, read from
+// its header before decoding, so a damaged index file cannot make the decoder
+// allocate more than one page.
+bool claimsSize(std::span<const uchar> png, cv::Size size) {
+    if (png.size() < 24) return false;
+    const auto bigEndian = [&](size_t at) {
+        return uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3];
+    };
+    return bigEndian(16) == uint32_t(size.width) && bigEndian(20) == uint32_t(size.height);
+}
+
 }  // namespace
 
 std::array<cv::Point2f, 4> IndexedPage::corners() const {
-    const float w = float(gray.cols) - 0.5f, h = float(gray.rows) - 0.5f;
+    const float w = float(size.width) - 0.5f, h = float(size.height) - 0.5f;
     return {cv::Point2f(-0.5f, -0.5f), cv::Point2f(w, -0.5f), cv::Point2f(w, h), cv::Point2f(-0.5f, h)};
 }
 
-void PageIndex::add(const std::string& name, const cv::Mat& picture, float physicalWidth) {
+std::vector<cv::Mat> pictureLevels(cv::Mat gray) {
+    std::vector<cv::Mat> levels{std::move(gray)};
+    while (levels.size() < size_t(PageIndex::levelCount)) {
+        cv::Mat half;
+        cv::pyrDown(levels.back(), half);
+        levels.push_back(half);
+    }
+    return levels;
+}
+
+IndexedPage indexPage(const std::string& name, const cv::Mat& picture, float physicalWidth) {
+    constexpr int width = PageIndex::width, cellsAcross = PageIndex::cellsAcross, cellsDown = PageIndex::cellsDown;
     IndexedPage page;
     page.name = name;
     page.physicalWidth = physicalWidth;
-    cv::Mat gray;
+    cv::Mat gray, sized;
     if (picture.channels() == 1)
         gray = picture;
     else
         cv::cvtColor(picture, gray, picture.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
     const int height = std::max(1, int(std::lround(double(gray.rows) * width / gray.cols)));
-    cv::resize(gray, page.gray, cv::Size(width, height), 0, 0, cv::INTER_AREA);
-    page.levels.push_back(page.gray);
-    while (page.levels.size() < 4) {
-        cv::Mat half;
-        cv::pyrDown(page.levels.back(), half);
-        page.levels.push_back(half);
-    }
+    cv::resize(gray, sized, cv::Size(width, height), 0, 0, cv::INTER_AREA);
+    std::vector<int> histogram;
+    cv::Mat table;
+    normaliseExposure(sized, histogram, table);
+    page.size = sized.size();
+    page.levels = pictureLevels(sized);
 
-    // Features at the indexed size and at half of it, so that a page is
-    // found far away too (ORB's own pyramid spans a factor of 3.6).
+    // Features at the indexed size, at half of it and at a quarter, so that
+    // a page is found far away too, down to a tenth of a VGA frame's width
+    // (ORB's own pyramid spans a factor of 3.6).
     spreadFeatures(page.levels[0], 640, 1, page.keypoints, page.descriptors);
-    cv::Mat coarse;
-    spreadFeatures(page.levels[1], 320, 2, page.keypoints, coarse);
-    if (!coarse.empty()) cv::vconcat(page.descriptors, coarse, page.descriptors);
+    for (int level = 1; level <= 2; ++level) {
+        cv::Mat coarse;
+        spreadFeatures(page.levels[size_t(level)], size_t(640 >> level), 1 << level, page.keypoints, coarse);
+        if (!coarse.empty()) cv::vconcat(page.descriptors, coarse, page.descriptors);
+    }
 
     for (size_t level = 0; level < page.levels.size(); ++level) {
         IndexedPage::TrackPoints& set = page.trackPoints.emplace_back();
@@ -83,13 +112,29 @@ void PageIndex::add(const std::string& name, const cv::Mat& picture, float physi
         const float scale = float(1 << level);
         for (const cv::Point2f& f : found) {
             const cv::Point2f p((f.x + 0.5f) * scale - 0.5f, (f.y + 0.5f) * scale - 0.5f);
-            const int cx = std::clamp(int(p.x * cellsAcross / page.gray.cols), 0, cellsAcross - 1);
-            const int cy = std::clamp(int(p.y * cellsDown / page.gray.rows), 0, cellsDown - 1);
+            const int cx = std::clamp(int(p.x * cellsAcross / page.size.width), 0, cellsAcross - 1);
+            const int cy = std::clamp(int(p.y * cellsDown / page.size.height), 0, cellsDown - 1);
             set.points.push_back(p);
             set.cells.push_back(cy * cellsAcross + cx);
         }
     }
-    pages_.push_back(std::move(page));
+    return page;
+}
+
+PageIndex::PageIndex(std::vector<IndexedPage> pages, FeatureVocabulary vocabulary, std::shared_ptr<const void> keep)
+    : pages_(std::move(pages)), vocabulary_(std::move(vocabulary)), keep_(std::move(keep)) {
+    invert();
+}
+
+PageIndex::PageIndex(PageIndex&& other) noexcept
+    : pages_(std::move(other.pages_)),
+      vocabulary_(std::move(other.vocabulary_)),
+      keep_(std::move(other.keep_)),
+      pagesOfWord_(std::move(other.pagesOfWord_)),
+      weightOfWord_(std::move(other.weightOfWord_)) {}
+
+void PageIndex::add(const std::string& name, const cv::Mat& picture, float physicalWidth) {
+    pages_.push_back(indexPage(name, picture, physicalWidth));
 }
 
 void PageIndex::build() {
@@ -99,6 +144,30 @@ void PageIndex::build() {
     cv::Mat descriptors;
     if (!all.empty()) cv::vconcat(all, descriptors);
     vocabulary_.grow(descriptors);
+    invert();
+}
+
+const std::vector<cv::Mat>& PageIndex::levels(size_t i) const {
+    const IndexedPage& page = pages_[i];
+    if (!page.levels.empty()) return page.levels;
+    constexpr size_t kept = 32;  // more than are ever aligned in one frame
+    std::lock_guard lock(decodedLock_);
+    for (auto at = decoded_.begin(); at != decoded_.end(); ++at)
+        if (at->first == i) {
+            decoded_.splice(decoded_.begin(), decoded_, at);
+            return decoded_.front().second;
+        }
+    cv::Mat gray;
+    if (claimsSize(page.picture, page.size))
+        gray = cv::imdecode(cv::Mat(1, int(page.picture.size()), CV_8U, const_cast<uchar*>(page.picture.data())),
+                            cv::IMREAD_GRAYSCALE);
+    if (gray.size() != page.size) gray = cv::Mat(page.size, CV_8U, cv::Scalar(128));  // damaged: aligns nowhere
+    decoded_.emplace_front(i, pictureLevels(gray));
+    if (decoded_.size() > kept) decoded_.pop_back();
+    return decoded_.front().second;
+}
+
+void PageIndex::invert() {
     pagesOfWord_.assign(FeatureVocabulary::words, {});
     for (size_t p = 0; p < pages_.size(); ++p) {
         IndexedPage& page = pages_[p];
@@ -142,7 +211,7 @@ void PageIndex::rank(const std::vector<int>& words, size_t count, std::vector<fl
     pages.resize(kept);
 }
 
-void PageIndex::match(const cv::Mat& descriptors, const std::vector<int>& words, const std::vector<int>& pages,
+BOOKAR_BIT_COUNTING void PageIndex::match(const cv::Mat& descriptors, const std::vector<int>& words, const std::vector<int>& pages,
                       std::vector<cv::DMatch>& matches) const {
     matches.clear();
     auto hamming = [](const uint8_t* a, const uint8_t* b) {

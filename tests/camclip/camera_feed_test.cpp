@@ -57,9 +57,9 @@ TEST(CameraFeed, AClipsPagesBecomeTheManagersEventsOneCameraFrameBehind) {
     for (int i = 0; i < 30; ++i) engine->frame();
 
     // Camera frame 5 is missing: the page keeps its last report for it.
-    // Once the page has gone (camera frame 10) it is predicted for as many
-    // frames as the tracker holds a lost page, then removed.
-    const int removedIn = 11 + VisionSettings{}.lostFrames;
+    // Once the page has gone (camera frame 10) it is reported, predicted,
+    // for as many frames as the tracker tells a predicted page, then removed.
+    const int removedIn = 11 + VisionSettings{}.toldPredictions;
     EXPECT_EQ(engine->find("Origin")->getComponent<EventsSeen>()->lines,
               (std::vector<std::string>{"frame 3: added Earth | updated | removed",
                                         "frame 4: added | updated Earth | removed",
@@ -79,6 +79,40 @@ TEST(CameraFeed, AClipsPagesBecomeTheManagersEventsOneCameraFrameBehind) {
     const auto& frames = engine->find("Origin")->getComponent<EventsSeen>()->cameraFrames;
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.front(), 2);
+}
+
+// Frames 1 and 3 fail in ways no one planned for, frame 2 is not a picture
+// the tracker can take: each costs its frame, one error line, and the feed
+// goes on to the end of its frames.
+class FailingSource : public CameraSource {
+public:
+    Read next(cv::Mat& frame, std::string&) override {
+        switch (n_++) {
+            case 1: throw std::runtime_error("the device went away");
+            case 2: frame = cv::Mat(480, 640, CV_8UC2, cv::Scalar(0, 0)); return Read::Frame;
+            case 3: throw 42;
+            case 5: return Read::Ended;
+            default: frame = cv::Mat(480, 640, CV_8UC3, cv::Scalar(90, 120, 150)); return Read::Frame;
+        }
+    }
+
+private:
+    int n_ = 0;
+};
+
+TEST(CameraFeed, AnyFailureOfAFrameIsOneErrorLineAndTheFeedGoesOn) {
+    TempFolder data;
+    auto engine = makeEngine(data.path, {.contentFolders = {camclip::builtInContentFolder()}});
+    engine->system<ARSource>().setFeed(std::make_unique<CameraFeed>(std::make_unique<FailingSource>(), "failing",
+                                                                    std::make_unique<PageIndex>(), CameraLens{}, engine->log));
+    for (int i = 0; i < 8; ++i) engine->frame();
+    const std::vector<std::string> errors = engine->log.errors();
+    ASSERT_EQ(errors.size(), 4u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0], "camera: frame 1 could not be processed (the device went away); skipped");
+    EXPECT_TRUE(errors[1].starts_with("camera: frame 2 could not be processed (OpenCV")) << errors[1];
+    EXPECT_EQ(errors[2], "camera: frame 3 could not be processed (an unknown failure); skipped");
+    EXPECT_EQ(errors[3], "camera: the camera source failing ended after 5 frames; no pages are seen from now on");
+    EXPECT_EQ(engine->system<ARSource>().cameraImage()->frame, 4);
 }
 
 }  // namespace

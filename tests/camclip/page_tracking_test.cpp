@@ -75,7 +75,7 @@ TEST(PageTracking, APageIsFoundAsItComesInAndRemovedOnceItHasLeft) {
             EXPECT_FALSE(frames[n].seen.empty()) << "frame " << n;
         }
     // Gone for good soon after it left.
-    for (size_t n = lastIn + 1 + VisionSettings{}.lostFrames; n < frames.size(); ++n)
+    for (size_t n = lastIn + 1 + VisionSettings{}.toldPredictions; n < frames.size(); ++n)
         EXPECT_TRUE(frames[n].seen.empty()) << "frame " << n;
 }
 
