@@ -190,7 +190,8 @@ void FrameDrawer::drawBackground(const Mat4& viewProjection, Vec3 eye) {
     shader_.setCamera(viewProjection, eye);
     if (!cameraImage_) {
         // Each page the tracking sees lies flat in its object's XZ plane,
-        // its top towards the object's forward axis.
+        // its top towards the object's forward axis, as large as the rig's
+        // scale makes it.
         world_.forEachObject([&](GameObject& object) {
             if (!object.activeInHierarchy()) return;
             const auto* image = object.getComponent<ARTrackedImage>();
@@ -200,7 +201,7 @@ void FrameDrawer::drawBackground(const Mat4& viewProjection, Vec3 eye) {
                                      ? shown.width * static_cast<float>(shown.picture->height) /
                                            static_cast<float>(shown.picture->width)
                                      : shown.width;
-            Mat4 model = glm::translate(Mat4(1), object.transform.position()) * glm::mat4_cast(object.transform.rotation());
+            Mat4 model = object.transform.localToWorld();
             model = glm::rotate(model, glm::radians(90.0f), Vec3(1, 0, 0));
             model = glm::scale(model, Vec3(shown.width, height, 1));
             drawQuad(model, {1, 1, 1, 1}, shown.picture);
