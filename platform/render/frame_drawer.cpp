@@ -15,6 +15,7 @@
 #include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_context.h"
+#include "platform/render/table_texture.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/renderer.h"
@@ -25,9 +26,6 @@
 namespace bookar {
 
 namespace {
-// What the AR camera shows around the pages when there is no camera
-// picture: a plain table.
-constexpr Color tableColor{0.46f, 0.38f, 0.30f, 1};
 // A page the library gives no picture is a white sheet about this wide.
 constexpr float defaultPageWidth = 0.21f;
 constexpr Vec3 ambientLight{0.2f, 0.2f, 0.2f};
@@ -186,7 +184,7 @@ void FrameDrawer::drawBackground(const Mat4& viewProjection, Vec3 eye) {
     if (cameraImage_)
         drawQuad(viewport, {1, 1, 1, 1}, cameraTexture(), {0, 0, 1, 1}, false);
     else
-        drawQuad(viewport, tableColor, TexturePtr());
+        drawQuad(viewport, {1, 1, 1, 1}, tableTexture());
     shader_.setCamera(viewProjection, eye);
     if (!cameraImage_) {
         // Each page the tracking sees lies flat in its object's XZ plane,
