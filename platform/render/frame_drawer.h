@@ -68,7 +68,9 @@ private:
     void beginOverlay();
     void endOverlay();
     // A quad whose corners are given in screen pixels, top left origin.
-    void drawOnScreen(const std::array<Vec2, 4>& corners, Color color, const TexturePtr& texture);
+    // `uvRect`: the part of the texture shown (x, y, width, height, top left origin).
+    void drawOnScreen(const std::array<Vec2, 4>& corners, Color color, const TexturePtr& texture,
+                      Vec4 uvRect = {0, 0, 1, 1});
     void drawGuiText(const GuiDrawItem& item);
 
     World& world_;
@@ -96,6 +98,7 @@ private:
     struct LabelTexture {
         std::string text;
         int fontSize = 0;
+        float wrapWidth = 0;  // GUI text: the width it was wrapped to, 0 for none
         TexturePtr texture;
         bool usedInFrame = false;
     };
