@@ -30,7 +30,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/texture_widget.h"
+#include "platform/ui/screen_anchor.h"
 #include "platform/ui/tween_position.h"
+#include "platform/ui/view_fit.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/value_control.h"
 
@@ -53,6 +55,8 @@ void registerPlatformComponents(Registry& registry) {
     registry.add<Sprite>();
     registry.add<TextureWidget>();
     registry.add<TweenPosition>();
+    registry.add<ScreenAnchor>();
+    registry.add<ViewFit>();
     registry.add<Slider>();
     registry.add<Toggle>();
     registry.add<AudioSource>();
