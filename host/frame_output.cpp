@@ -49,7 +49,7 @@ bool FrameOutput::wants(int64_t frame) const {
 
 std::string FrameOutput::afterFrame(int64_t frame) {
     if (!wants(frame)) return "";
-    const ScreenImage& screen = engine_.system<RenderSystem>().captureScreen();
+    const ScreenImage& screen = engine_.system<RenderSystem>().captureDisplay();
     std::vector<fs::path> files;
     if (options_.framesFolder && frame % options_.every == 0) {
         char name[32];

@@ -20,6 +20,8 @@ class GuiDrawList;
 struct GuiDrawItem;
 struct CameraImage;
 class ContentIndex;
+class DialogScreen;
+struct Screen;
 class GameObject;
 class Label;
 class Light;
@@ -37,6 +39,9 @@ public:
     void draw(const CameraImage* cameraImage);
     // The immediate-mode GUI's items over the screen as it was drawn.
     void drawGui(const GuiDrawList& list);
+    // The native dialogs over everything, as the display shows them
+    // (dialog_drawing.cpp); `seconds` turns the progress spinner.
+    void drawDialogs(const DialogScreen& dialogs, const Screen& screen, float seconds);
     GLuint screenFramebuffer() const { return screen_.framebuffer; }
     GpuResources& gpu() { return gpu_; }
     const SurfaceShader& shader() const { return shader_; }
@@ -72,6 +77,8 @@ private:
     void drawOnScreen(const std::array<Vec2, 4>& corners, Color color, const TexturePtr& texture,
                       Vec4 uvRect = {0, 0, 1, 1});
     void drawGuiText(const GuiDrawItem& item);
+    // One line in its box, left or centred, cut to the box.
+    void drawDialogText(const std::string& text, float size, const Rect& box, Color colour, bool centred);
 
     World& world_;
     const ContentIndex& content_;
@@ -104,6 +111,7 @@ private:
     };
     std::map<const Label*, LabelTexture> labels_;
     std::map<std::string, LabelTexture, std::less<>> guiTexts_;
+    std::map<std::string, TexturePtr> dialogTexts_;  // "SIZE|TEXT", while dialogs are up
 };
 
 }  // namespace bookar
