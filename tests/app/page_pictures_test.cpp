@@ -5,6 +5,8 @@
 // grey screen).
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -110,31 +112,49 @@ float commonestColourShare(const Image& frame) {
     return static_cast<float>(most) / static_cast<float>(frame.width * frame.height);
 }
 
+// A shot of a page scene: its page at the reading pose from frame 0, then
+// the session's events, and the frame taken.
+struct Shot {
+    std::string scene, events;  // events: a JSON array's items, or ""
+    int frame;
+};
+
 TEST(PagePictures, EveryPageSceneShowsItsPageAroundItsContentAndIsNotOneColour) {
+    std::vector<Shot> shots;
+    for (const std::string scene : pageScenes) shots.push_back({scene, "", 150});
+    // After a drive in circles at speed the page is still there, not a grey ground.
+    std::ifstream circle(std::string(BOOKAR_SOURCE_DIR) + "/content/sessions/car_circle.json");
+    const std::string session((std::istreambuf_iterator<char>(circle)), std::istreambuf_iterator<char>());
+    shots.push_back({"Car", session.substr(session.find('[') + 1, session.rfind(']') - session.find('[') - 1), 390});
+
     TempFolder scratch;
     std::vector<pid_t> runs;
-    for (const std::string scene : pageScenes) {
-        scratch.write(scene + ".json", R"([{"frame": 0, "images": [{"name": ")" + scene +
-                                           R"(", "state": "tracking", "position": [0, -0.03, 0.42],
-                                           "rotation": [-0.4617, 0, 0, 0.887]}]}])");
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const Shot& shot = shots[i];
+        const std::string name = std::to_string(i);
+        scratch.write(name + ".json", R"([{"frame": 0, "images": [{"name": ")" + shot.scene +
+                                          R"(", "state": "tracking", "position": [0, -0.03, 0.42],
+                                          "rotation": [-0.4617, 0, 0, 0.887]}]})" +
+                                          (shot.events.empty() ? "" : ", " + shot.events) + "]");
         runs.push_back(spawnProgram(BOOKAR_BINARY,
-                                    {"run", "--data", (scratch.path / ("data-" + scene)).string(), "--scene", scene,
-                                     "--frames", "160", "--frame-time", "0.02", "--input",
-                                     (scratch.path / (scene + ".json")).string(), "--screenshot",
-                                     "150:" + (scratch.path / (scene + ".png")).string()},
-                                    (scratch.path / (scene + ".out")).string(),
-                                    (scratch.path / (scene + ".err")).string()));
+                                    {"run", "--data", (scratch.path / ("data-" + name)).string(), "--scene", shot.scene,
+                                     "--frames", std::to_string(shot.frame + 10), "--frame-time", "0.02", "--input",
+                                     (scratch.path / (name + ".json")).string(), "--screenshot",
+                                     std::to_string(shot.frame) + ":" + (scratch.path / (name + ".png")).string()},
+                                    (scratch.path / (name + ".out")).string(),
+                                    (scratch.path / (name + ".err")).string()));
     }
     for (size_t i = 0; i < runs.size(); ++i) {
-        const std::string scene = pageScenes[i];
-        SCOPED_TRACE(scene);
-        const Finished run = waitForProgram(runs[i], scratch, scene + ".out", scene + ".err");
+        const Shot& shot = shots[i];
+        const std::string name = std::to_string(i);
+        SCOPED_TRACE(shot.scene + " at frame " + std::to_string(shot.frame));
+        const Finished run = waitForProgram(runs[i], scratch, name + ".out", name + ".err");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.out.find("summary: errors logged: 0\n"), std::string::npos) << run.out;
-        const Image frame = readPng(scratch.path / (scene + ".png"));
+        const Image frame = readPng(scratch.path / (name + ".png"));
         ASSERT_EQ(frame.width, screenWidth);
-        const Image picture =
-            readPng(std::filesystem::path(BOOKAR_SOURCE_DIR) / "content/resources/TriggerPages" / (scene + ".png"));
+        const Image picture = readPng(std::filesystem::path(BOOKAR_SOURCE_DIR) / "content/resources/TriggerPages" /
+                                      (shot.scene + ".png"));
 
         const PageMatch page = matchPage(frame, picture, false);
         ASSERT_GT(page.patterned, 20);
