@@ -46,7 +46,6 @@ std::vector<CodePoint> decode(std::string_view text) {
     }
     return out;
 }
-}  // namespace
 
 // A glyph placed on its line, in pixels from the line's left and the baseline.
 struct Placed {
@@ -55,6 +54,7 @@ struct Placed {
     float x;
     int line;
 };
+}  // namespace
 
 struct TextRaster::Fonts {
     FT_Library library = nullptr;
