@@ -8,7 +8,6 @@ namespace bookar {
 
 namespace {
 
-constexpr float pointsDpi = 160;
 // The phone's dialog in points: a card at most this wide, kept this far from
 // the screen's edges, its parts this far from the card's edges.
 constexpr float cardWidth = 320, screenMargin = 24, padding = 24;
@@ -105,7 +104,7 @@ std::vector<const NativeDialog*> DialogScreen::shown() const {
 }
 
 DialogLayout DialogScreen::layout(const NativeDialog& dialog, const Screen& screen) {
-    const float d = std::max(screen.dpi, 1.0f) / pointsDpi;
+    const float d = std::max(screen.dpi, 1.0f) / Screen::pointDpi;
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     DialogLayout out;
     out.titleSize = titlePoints * d;

@@ -7,10 +7,6 @@
 
 namespace bookar {
 
-namespace {
-constexpr float pointsDpi = 160;
-}
-
 void ScreenAnchor::describe(TypeBuilder<ScreenAnchor>& type) {
     type.name("ScreenAnchor")
         .field("anchor", &ScreenAnchor::anchor)
@@ -23,7 +19,7 @@ void ScreenAnchor::onCreate() { authoredScale_ = transform().localScale; }
 
 float ScreenAnchor::scale() const {
     const Screen& screen = engine().app.screen;
-    float s = screen.dpi / pointsDpi;
+    float s = screen.dpi / Screen::pointDpi;
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     if (size.x > 0) s = std::min(s, w / (size.x + 2 * margin));
     if (size.y > 0) s = std::min(s, h / (size.y + 2 * margin));
