@@ -12,6 +12,7 @@
 #include "ar/LightEstimation.h"
 #include "ar/MarkerAnchor.h"
 #include "ar/ResetCamera.h"
+#include "ar/PageGravity.h"
 #include "ar/TrueParallax.h"
 #include "ar/flickeringLight.h"
 #include "ar/lockToCamera.h"
@@ -31,6 +32,7 @@ void registerArComponents(Registry& registry) {
     registry.add<LightEstimation>();
     registry.add<CameraFacingBillboard>();
     registry.add<TrueParallax>();
+    registry.add<PageGravity>();
     registry.add<flickeringLight>();
 }
 

@@ -77,7 +77,7 @@ bool FrameOutput::wants(int64_t frame) const {
 
 std::string FrameOutput::afterFrame(int64_t frame) {
     if (!wants(frame)) return "";
-    const ScreenImage& screen = engine_.system<RenderSystem>().captureScreen();
+    const ScreenImage& screen = engine_.system<RenderSystem>().captureDisplay();
     std::vector<std::pair<fs::path, bool>> files;  // each file, and whether a link there is refused
     if (options_.framesFolder && frame % options_.every == 0) {
         char name[32];

@@ -167,6 +167,10 @@ int run(int argc, char** argv) {
     runCommand->add_option("--deny", run.deny, "Permissions the user denies when asked: camera, storage or both")
         ->delimiter(',')
         ->check(permissionNames);
+    runCommand->add_option("--tap", run.tap,
+                           "Permissions whose dialog waits for the user's tap on Allow or Deny: camera, storage or both")
+        ->delimiter(',')
+        ->check(permissionNames);
 
     std::filesystem::path settingsData;
     CLI::App* settingsCommand = app.add_subcommand("settings", "Read and edit the stored settings");

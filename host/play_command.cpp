@@ -44,7 +44,7 @@ public:
         if (frame.closed) engine.app.quit();
     }
 
-    void showFrame(Engine& engine) override { window_.show(engine.system<RenderSystem>().captureScreen()); }
+    void showFrame(Engine& engine) override { window_.show(engine.system<RenderSystem>().captureDisplay()); }
 
 private:
     // Shows the library's page of that number, or hides it when it is shown.

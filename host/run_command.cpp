@@ -1,6 +1,7 @@
 #include "host/run_command.h"
 
 #include <algorithm>
+#include <tuple>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -87,13 +88,15 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err, RunF
                "used together: the camera's frames say which pages are seen (bookar --help tells the usage)\n";
         return 2;
     }
-    for (const std::string& name : options.grant) {
-        if (std::find(options.deny.begin(), options.deny.end(), name) != options.deny.end()) {
-            err << "bookar: --grant and --deny both name the permission " << name
-                << " (bookar --help tells the usage)\n";
-            return 2;
-        }
-    }
+    for (const auto& [one, other, names] :
+         {std::tuple{&options.grant, &options.deny, "--grant and --deny"},
+          {&options.grant, &options.tap, "--grant and --tap"}, {&options.deny, &options.tap, "--deny and --tap"}})
+        for (const std::string& name : *one)
+            if (std::find(other->begin(), other->end(), name) != other->end()) {
+                err << "bookar: " << names << " both name the permission " << name
+                    << " (bookar --help tells the usage)\n";
+                return 2;
+            }
     // Checked before any frame runs, so that a long run does not fail at its end.
     for (const auto& [file, what] : {std::pair{&options.dump, "the dump"}, {&options.guiDump, "the GUI dump"}}) {
         if (!*file) continue;
@@ -156,7 +159,8 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err, RunF
     engine->system<DeviceSensors>().hasGyroscope = !options.noGyroscope;
     engine->system<RandomSource>().seed(options.seed);
     for (const auto& [names, answer] : {std::pair{&options.grant, RuntimePermissions::Answer::Grant},
-                                        {&options.deny, RuntimePermissions::Answer::Deny}})
+                                        {&options.deny, RuntimePermissions::Answer::Deny},
+                                        {&options.tap, RuntimePermissions::Answer::None}})
         for (const std::string& name : *names) engine->system<RuntimePermissions>().setAnswer(permissionNamed(name), answer);
     // A camera that cannot be opened is an error line; the app runs on and sees no page.
     if (options.camera)

@@ -45,8 +45,9 @@ struct RunOptions {
     // The seed of the engine's random numbers.
     uint32_t seed = RandomSource::defaultSeed;
     // What the user answers when asked for a permission ("camera", "storage");
-    // one not named is granted.
-    std::vector<std::string> grant, deny;
+    // one not named is granted. Those in `tap` the user answers by tapping
+    // the dialog; until then it stays up.
+    std::vector<std::string> grant, deny, tap;
 };
 
 // Where the app's own content folder may be, in the order searched: beside

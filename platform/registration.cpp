@@ -24,6 +24,7 @@
 #include "platform/render/render_system.h"
 #include "platform/services/desktop_services.h"
 #include "platform/services/device_sensors.h"
+#include "platform/services/dialog_screen.h"
 #include "platform/services/local_time.h"
 #include "platform/services/random_source.h"
 #include "platform/services/runtime_permissions.h"
@@ -31,7 +32,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/texture_widget.h"
+#include "platform/ui/screen_anchor.h"
 #include "platform/ui/tween_position.h"
+#include "platform/ui/view_fit.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/value_control.h"
 
@@ -54,6 +57,8 @@ void registerPlatformComponents(Registry& registry) {
     registry.add<Sprite>();
     registry.add<TextureWidget>();
     registry.add<TweenPosition>();
+    registry.add<ScreenAnchor>();
+    registry.add<ViewFit>();
     registry.add<Slider>();
     registry.add<Toggle>();
     registry.add<AudioSource>();
@@ -63,12 +68,19 @@ void registerPlatformComponents(Registry& registry) {
 }
 
 void addPlatformSystems(Engine& engine) {
+    // The native dialogs over the app see the frame's touches first.
+    auto& dialogScreen = engine.addSystem(std::make_unique<DialogScreen>(), {});
+    engine.input.touchFilter = [&dialogScreen, &engine](std::vector<Touch>& touches) {
+        dialogScreen.takeTouches(touches, engine.app.screen);
+    };
+    if (auto* dialogs = dynamic_cast<DesktopDialogs*>(&engine.dialogs())) dialogs->screen = &dialogScreen;
     engine.addSystem(std::make_unique<Physics>(engine.time), {Phase::PhysicsStep});
     // The answers to permission dialogs come with the frame's input, before
     // the AR framework looks at the camera.
     auto& permissions =
         engine.addSystem(std::make_unique<RuntimePermissions>(engine.deviceRecord), {Phase::Tracking});
     if (auto* gallery = dynamic_cast<DesktopGallery*>(&engine.gallery())) gallery->permissions = &permissions;
+    permissions.screen = &dialogScreen;
     engine.addSystem(std::make_unique<DeviceSensors>(), {});
     engine.addSystem(std::make_unique<RandomSource>(), {});
     engine.addSystem(std::make_unique<ARSource>(engine.app, &permissions, &engine.log), {Phase::Tracking});

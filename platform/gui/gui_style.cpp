@@ -52,6 +52,9 @@ void readStyle(GuiStyle& style, const Json& data, const GuiStyle::FindResource& 
             auto found = std::find(anchorNames.begin(), anchorNames.end(), text);
             if (found == anchorNames.end()) throw GuiStyleError("\"alignment\" must be UpperLeft … LowerRight");
             style.alignment = static_cast<TextAnchor>(found - anchorNames.begin());
+        } else if (key == "wordWrap") {
+            if (!value.is_boolean()) throw GuiStyleError("\"wordWrap\" must be true or false");
+            style.wordWrap = value.get<bool>();
         } else if (key == "background") {
             if (value.is_null()) continue;
             const std::filesystem::path file = named(value, "background", resource);
@@ -69,6 +72,17 @@ void readStyle(GuiStyle& style, const Json& data, const GuiStyle::FindResource& 
 }  // namespace
 
 std::string_view textAnchorName(TextAnchor anchor) { return anchorNames.at(static_cast<size_t>(anchor)); }
+
+const GuiStyle& GuiStyle::defaultSkin() {
+    static const GuiStyle skin = [] {
+        GuiStyle style;
+        style.name = style.path = "default skin";
+        style.textColor = {0.9f, 0.9f, 0.9f, 1};
+        style.wordWrap = true;
+        return style;
+    }();
+    return skin;
+}
 
 GuiStyle GuiStyle::load(const std::filesystem::path& file, std::string path, const FindResource& resource) {
     GuiStyle style;

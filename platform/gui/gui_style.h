@@ -2,12 +2,15 @@
 // A style of the immediate-mode GUI, stored as a JSON resource:
 //
 //   { "font": "GUI/HD/CountryFont", "fontSize": 32, "textColor": [1, 1, 1, 1],
-//     "alignment": "MiddleLeft", "background": "GUI/fieldBackground" }
+//     "alignment": "MiddleLeft", "wordWrap": true, "background": "GUI/fieldBackground" }
 //
 // Every key may be left out: no font draws in the renderer's default, a
 // fontSize of 0 takes the font's own size, the colour defaults to opaque
-// black, the alignment to UpperLeft, and no background draws none. "font"
-// and "background" are resource paths of a font and a PNG texture.
+// black, the alignment to UpperLeft, wordWrap to false (text wider than its
+// rectangle is cut at the rectangle's edge; with it, lines break at spaces
+// first), and no background draws none. "font" and "background" are
+// resource paths of a font and a PNG texture. Text never shows outside its
+// rectangle.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,7 +44,12 @@ struct GuiStyle {
     int fontSize = 0;
     Color textColor{0, 0, 0, 1};
     TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wordWrap = false;
     TexturePtr background;
+
+    // The look of an item drawn with no style: light text that reads on the
+    // dark scenes, wrapped to its rectangle.
+    static const GuiStyle& defaultSkin();
 
     // Reads a style file. `resource` finds the file of a resource path the
     // style names (nullopt when there is none). Throws GuiStyleError naming

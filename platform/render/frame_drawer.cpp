@@ -16,6 +16,7 @@
 #include "platform/particles/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_context.h"
+#include "platform/render/table_texture.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/renderer.h"
@@ -26,9 +27,6 @@
 namespace bookar {
 
 namespace {
-// What the AR camera shows around the pages when there is no camera
-// picture: a plain table.
-constexpr Color tableColor{0.46f, 0.38f, 0.30f, 1};
 // A page the library gives no picture is a white sheet about this wide.
 constexpr float defaultPageWidth = 0.21f;
 constexpr Vec3 ambientLight{0.2f, 0.2f, 0.2f};
@@ -207,11 +205,12 @@ void FrameDrawer::drawBackground(const Mat4& viewProjection, Vec3 eye, float asp
         drawQuad(viewport, {1, 1, 1, 1}, cameraTexture(), filledPart(cameraImage_->width, cameraImage_->height, aspect),
                  false);
     else
-        drawQuad(viewport, tableColor, TexturePtr());
+        drawQuad(viewport, {1, 1, 1, 1}, tableTexture());
     shader_.setCamera(viewProjection, eye);
     if (!cameraImage_) {
         // Each page the tracking sees lies flat in its object's XZ plane,
-        // its top towards the object's forward axis.
+        // its top towards the object's forward axis, as large as the rig's
+        // scale makes it.
         world_.forEachObject([&](GameObject& object) {
             if (!object.activeInHierarchy()) return;
             const auto* image = object.getComponent<ARTrackedImage>();
@@ -221,7 +220,7 @@ void FrameDrawer::drawBackground(const Mat4& viewProjection, Vec3 eye, float asp
                                      ? shown.width * static_cast<float>(shown.picture->height) /
                                            static_cast<float>(shown.picture->width)
                                      : shown.width;
-            Mat4 model = glm::translate(Mat4(1), object.transform.position()) * glm::mat4_cast(object.transform.rotation());
+            Mat4 model = object.transform.localToWorld();
             model = glm::rotate(model, glm::radians(90.0f), Vec3(1, 0, 0));
             model = glm::scale(model, Vec3(shown.width, height, 1));
             drawQuad(model, {1, 1, 1, 1}, shown.picture);
@@ -363,7 +362,8 @@ void FrameDrawer::drawGui(const GuiDrawList& list) {
     endOverlay();
 }
 
-void FrameDrawer::drawOnScreen(const std::array<Vec2, 4>& corners, Color color, const TexturePtr& texture) {
+void FrameDrawer::drawOnScreen(const std::array<Vec2, 4>& corners, Color color, const TexturePtr& texture,
+                               Vec4 uvRect) {
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     auto centred = [&](Vec2 p) { return Vec3(p.x - w / 2, h / 2 - p.y, 0); };
     const Vec3 topLeft = centred(corners[0]), topRight = centred(corners[1]), bottomLeft = centred(corners[3]);
@@ -372,34 +372,39 @@ void FrameDrawer::drawOnScreen(const std::array<Vec2, 4>& corners, Color color, 
     model[0] = Vec4(topRight - topLeft, 0);
     model[1] = Vec4(topLeft - bottomLeft, 0);
     model[3] = Vec4((topRight + bottomLeft) / 2.0f, 1);
-    drawQuad(model, color, texture);
+    drawQuad(model, color, texture, uvRect);
 }
 
 void FrameDrawer::drawGuiText(const GuiDrawItem& item) {
     if (item.text.empty()) return;
-    const GuiStyle* style = item.style.get();
-    int size = style && style->fontSize > 0 ? style->fontSize : 0;
-    if (size == 0) size = style && style->font ? style->font->drawn().size : defaultFontSize;
+    const GuiStyle& style = item.style ? *item.style : GuiStyle::defaultSkin();
+    int size = style.fontSize > 0 ? style.fontSize : 0;
+    if (size == 0) size = style.font ? style.font->drawn().size : defaultFontSize;
+    const Rect bounds = item.rect;
+    const float wrapWidth = style.wordWrap ? bounds.width : 0;
     auto found = guiTexts_.find(std::string_view(item.text));
     if (found == guiTexts_.end()) found = guiTexts_.emplace(item.text, LabelTexture{}).first;
     LabelTexture& entry = found->second;
     entry.usedInFrame = true;
-    if (!entry.texture || entry.fontSize != size) {
+    if (!entry.texture || entry.fontSize != size || entry.wrapWidth != wrapWidth) {
         entry.fontSize = size;
-        entry.texture = text_.draw(item.text, size);
+        entry.wrapWidth = wrapWidth;
+        entry.texture = text_.draw(wrapWidth > 0 ? text_.wrapped(item.text, size, wrapWidth) : item.text, size);
     }
     // The text's own size, placed in the item's rectangle by the style's
-    // alignment, under the item's GUI matrix.
-    const Rect bounds = item.rect;
+    // alignment and cut to the rectangle, under the item's GUI matrix.
     const float tw = static_cast<float>(entry.texture->width), th = static_cast<float>(entry.texture->height);
-    const int anchor = static_cast<int>(style ? style->alignment : TextAnchor::UpperLeft);
+    const int anchor = static_cast<int>(style.alignment);
     const float x = bounds.x + (bounds.width - tw) * static_cast<float>(anchor % 3) / 2;
     const float y = bounds.y + (bounds.height - th) * static_cast<float>(anchor / 3) / 2;
+    const float left = std::max(x, bounds.x), right = std::min(x + tw, bounds.x + bounds.width);
+    const float top = std::max(y, bounds.y), bottom = std::min(y + th, bounds.y + bounds.height);
+    if (right <= left || bottom <= top) return;
+    const Vec4 shown{(left - x) / tw, (top - y) / th, (right - left) / tw, (bottom - top) / th};
     std::array<Vec2, 4> corners{};
-    const Vec2 local[4] = {{x, y}, {x + tw, y}, {x + tw, y + th}, {x, y + th}};
+    const Vec2 local[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
     for (int i = 0; i < 4; ++i) corners[static_cast<size_t>(i)] = Vec2(item.matrix * Vec4(local[i], 0, 1));
-    const Color color = style ? style->textColor : Color{0, 0, 0, 1};
-    drawOnScreen(corners, color, entry.texture);
+    drawOnScreen(corners, style.textColor, entry.texture, shown);
 }
 
 void FrameDrawer::drawWidget(GameObject& object) {

@@ -20,6 +20,8 @@ class GuiDrawList;
 struct GuiDrawItem;
 struct CameraImage;
 class ContentIndex;
+class DialogScreen;
+struct Screen;
 class GameObject;
 class Label;
 class Light;
@@ -37,6 +39,9 @@ public:
     void draw(const CameraImage* cameraImage);
     // The immediate-mode GUI's items over the screen as it was drawn.
     void drawGui(const GuiDrawList& list);
+    // The native dialogs over everything, as the display shows them
+    // (dialog_drawing.cpp); `seconds` turns the progress spinner.
+    void drawDialogs(const DialogScreen& dialogs, const Screen& screen, float seconds);
     GLuint screenFramebuffer() const { return screen_.framebuffer; }
     GpuResources& gpu() { return gpu_; }
     const SurfaceShader& shader() const { return shader_; }
@@ -70,8 +75,12 @@ private:
     void beginOverlay();
     void endOverlay();
     // A quad whose corners are given in screen pixels, top left origin.
-    void drawOnScreen(const std::array<Vec2, 4>& corners, Color color, const TexturePtr& texture);
+    // `uvRect`: the part of the texture shown (x, y, width, height, top left origin).
+    void drawOnScreen(const std::array<Vec2, 4>& corners, Color color, const TexturePtr& texture,
+                      Vec4 uvRect = {0, 0, 1, 1});
     void drawGuiText(const GuiDrawItem& item);
+    // One line in its box, left or centred, cut to the box.
+    void drawDialogText(const std::string& text, float size, const Rect& box, Color colour, bool centred);
 
     World& world_;
     const ContentIndex& content_;
@@ -99,11 +108,13 @@ private:
     struct LabelTexture {
         std::string text;
         int fontSize = 0;
+        float wrapWidth = 0;  // GUI text: the width it was wrapped to, 0 for none
         TexturePtr texture;
         bool usedInFrame = false;
     };
     std::map<const Label*, LabelTexture> labels_;
     std::map<std::string, LabelTexture, std::less<>> guiTexts_;
+    std::map<std::string, TexturePtr> dialogTexts_;  // "SIZE|TEXT", while dialogs are up
 };
 
 }  // namespace bookar

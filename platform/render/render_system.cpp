@@ -8,6 +8,7 @@
 #include "platform/gui/gui.h"
 #include "platform/render/frame_drawer.h"
 #include "platform/render/gl_context.h"
+#include "platform/services/dialog_screen.h"
 
 namespace bookar {
 
@@ -56,14 +57,32 @@ void RenderSystem::draw() {
     drawnHeight_ = screenHeight();
 }
 
+void RenderSystem::drawNow() {
+    // A frame drawn at another screen size is drawn again.
+    if (drawnFrame_ != engine_.time.frameCount || drawnWidth_ != screenWidth() || drawnHeight_ != screenHeight()) draw();
+}
+
 const ScreenImage& RenderSystem::captureScreen() {
+    drawNow();
+    return readScreen();
+}
+
+const ScreenImage& RenderSystem::captureDisplay() {
+    drawNow();
+    const DialogScreen& dialogs = engine_.system<DialogScreen>();
+    if (drawer_ && drawnFrame_ == engine_.time.frameCount && dialogsDrawnFrame_ != drawnFrame_) {
+        drawer_->drawDialogs(dialogs, engine_.app.screen, static_cast<float>(engine_.time.time));
+        dialogsDrawnFrame_ = drawnFrame_;
+    }
+    return readScreen();
+}
+
+const ScreenImage& RenderSystem::readScreen() {
     const int width = screenWidth(), height = screenHeight();
     capture_.width = width;
     capture_.height = height;
     const size_t row = static_cast<size_t>(width) * 3;
     capture_.rgb.resize(row * static_cast<size_t>(height));
-    // A frame drawn at another screen size is drawn again.
-    if (drawnFrame_ != engine_.time.frameCount || drawnWidth_ != width || drawnHeight_ != height) draw();
     if (!drawer_ || drawnFrame_ != engine_.time.frameCount) {
         std::fill(capture_.rgb.begin(), capture_.rgb.end(), uint8_t{0});
         return capture_;

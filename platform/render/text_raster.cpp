@@ -46,6 +46,14 @@ std::vector<CodePoint> decode(std::string_view text) {
     }
     return out;
 }
+
+// A glyph placed on its line, in pixels from the line's left and the baseline.
+struct Placed {
+    size_t font;
+    uint32_t glyph;
+    float x;
+    int line;
+};
 }  // namespace
 
 struct TextRaster::Fonts {
@@ -66,6 +74,39 @@ struct TextRaster::Fonts {
             FT_Set_Pixel_Sizes(faces[i], 0, static_cast<FT_UInt>(size));
             hb_ft_font_changed(shapers[i]);
         }
+    }
+    // Shapes the text at the current size: each glyph placed on its line, in
+    // pixels from the line's left, and the width of each line.
+    void layout(std::string_view utf8, std::vector<Placed>& placed, std::vector<float>& lineWidths) const {
+        lineWidths.assign(1, 0.0f);
+        const std::vector<CodePoint> points = decode(utf8);
+        hb_buffer_t* buffer = hb_buffer_create();
+        for (size_t start = 0; start < points.size();) {
+            if (points[start].value == '\n') {
+                lineWidths.push_back(0);
+                ++start;
+                continue;
+            }
+            // A run: characters of one font up to the next line break.
+            const size_t font = fontFor(points[start].value);
+            size_t end = start + 1;
+            while (end < points.size() && points[end].value != '\n' && fontFor(points[end].value) == font) ++end;
+            hb_buffer_reset(buffer);
+            const size_t from = points[start].offset, to = points[end - 1].offset + points[end - 1].length;
+            hb_buffer_add_utf8(buffer, utf8.data() + from, static_cast<int>(to - from), 0, static_cast<int>(to - from));
+            hb_buffer_guess_segment_properties(buffer);
+            hb_shape(shapers[font], buffer, nullptr, 0);
+            unsigned count = 0;
+            const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+            const hb_glyph_position_t* advance = hb_buffer_get_glyph_positions(buffer, &count);
+            for (unsigned i = 0; i < count; ++i) {
+                const int line = static_cast<int>(lineWidths.size()) - 1;
+                placed.push_back({font, info[i].codepoint, lineWidths.back() + advance[i].x_offset / 64.0f, line});
+                lineWidths.back() += advance[i].x_advance / 64.0f;
+            }
+            start = end;
+        }
+        hb_buffer_destroy(buffer);
     }
     // The first font that has the character, else the first font.
     size_t fontFor(uint32_t value) const {
@@ -89,6 +130,40 @@ TextRaster::~TextRaster() = default;
 
 int TextRaster::fontCount() const { return static_cast<int>(fonts_->faces.size()); }
 
+float TextRaster::width(std::string_view utf8, int pixelSize) {
+    if (fonts_->faces.empty() || pixelSize <= 0) return 0;
+    fonts_->setSize(std::min(pixelSize, 512));
+    std::vector<Placed> placed;
+    std::vector<float> lineWidths;
+    fonts_->layout(utf8, placed, lineWidths);
+    return *std::max_element(lineWidths.begin(), lineWidths.end()) + 2;
+}
+
+std::string TextRaster::wrapped(std::string_view utf8, int pixelSize, float maxWidth) {
+    std::string out, line;
+    size_t start = 0;
+    while (start <= utf8.size()) {
+        // The next word with the break that ends it: a space, a line break or the end.
+        size_t end = start;
+        while (end < utf8.size() && utf8[end] != ' ' && utf8[end] != '\n') ++end;
+        const std::string_view word = utf8.substr(start, end - start);
+        const std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (!line.empty() && width(candidate, pixelSize) > maxWidth) {
+            out += line + "\n";
+            line = word;
+        } else {
+            line = candidate;
+        }
+        if (end >= utf8.size() || utf8[end] == '\n') {
+            out += line;
+            if (end < utf8.size()) out += "\n";
+            line.clear();
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 TexturePtr TextRaster::draw(std::string_view utf8, int pixelSize) {
     auto picture = std::make_shared<Texture>();
     picture->path = "text";
@@ -98,44 +173,9 @@ TexturePtr TextRaster::draw(std::string_view utf8, int pixelSize) {
     pixelSize = std::min(pixelSize, 512);
     fonts_->setSize(pixelSize);
 
-    // Each glyph placed on its line, in pixels from the line's left and
-    // the baseline.
-    struct Placed {
-        size_t font;
-        uint32_t glyph;
-        float x;
-        int line;
-    };
     std::vector<Placed> placed;
-    std::vector<float> lineWidths(1, 0.0f);
-    const std::vector<CodePoint> points = decode(utf8);
-    hb_buffer_t* buffer = hb_buffer_create();
-    for (size_t start = 0; start < points.size();) {
-        if (points[start].value == '\n') {
-            lineWidths.push_back(0);
-            ++start;
-            continue;
-        }
-        // A run: characters of one font up to the next line break.
-        const size_t font = fonts_->fontFor(points[start].value);
-        size_t end = start + 1;
-        while (end < points.size() && points[end].value != '\n' && fonts_->fontFor(points[end].value) == font) ++end;
-        hb_buffer_reset(buffer);
-        const size_t from = points[start].offset, to = points[end - 1].offset + points[end - 1].length;
-        hb_buffer_add_utf8(buffer, utf8.data() + from, static_cast<int>(to - from), 0, static_cast<int>(to - from));
-        hb_buffer_guess_segment_properties(buffer);
-        hb_shape(fonts_->shapers[font], buffer, nullptr, 0);
-        unsigned count = 0;
-        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-        const hb_glyph_position_t* advance = hb_buffer_get_glyph_positions(buffer, &count);
-        for (unsigned i = 0; i < count; ++i) {
-            const int line = static_cast<int>(lineWidths.size()) - 1;
-            placed.push_back({font, info[i].codepoint, lineWidths.back() + advance[i].x_offset / 64.0f, line});
-            lineWidths.back() += advance[i].x_advance / 64.0f;
-        }
-        start = end;
-    }
-    hb_buffer_destroy(buffer);
+    std::vector<float> lineWidths;
+    fonts_->layout(utf8, placed, lineWidths);
 
     const int lineHeight = static_cast<int>(std::ceil(pixelSize * 1.4f));
     const int ascent = static_cast<int>(std::ceil(pixelSize * 1.05f));

@@ -4,6 +4,7 @@
 // has it (Latin, Greek and Cyrillic, then Thai, then Chinese, Japanese and
 // Korean), so every language the app speaks shows its glyphs.
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,11 @@ public:
     // line per line of the text; pixelSize is the font's em in pixels.
     // Empty text (or none that shows) gives a 1 × 1 clear picture.
     TexturePtr draw(std::string_view utf8, int pixelSize);
+    // The width in pixels of the picture `draw` would give.
+    float width(std::string_view utf8, int pixelSize);
+    // The text with line breaks put at spaces so that each line fits
+    // `maxWidth` pixels; a word wider than that stands on a line of its own.
+    std::string wrapped(std::string_view utf8, int pixelSize, float maxWidth);
     int fontCount() const;
 
 private:

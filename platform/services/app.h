@@ -19,6 +19,8 @@ struct Screen {
     int width = 1280;
     int height = 720;
     float dpi = 160;
+    // A point, the unit of sizes that keep to the finger, is a pixel at this density.
+    static constexpr float pointDpi = 160;
 };
 
 struct App {

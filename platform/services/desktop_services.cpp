@@ -12,6 +12,7 @@
 
 #include "platform/core/log.h"
 #include "platform/services/device_record.h"
+#include "platform/services/dialog_screen.h"
 #include "platform/services/image.h"
 #include "platform/services/runtime_permissions.h"
 
@@ -72,20 +73,28 @@ bool plainName(std::string_view name) {
 }
 }  // namespace
 
+void DesktopDialogs::setAlertTheme(int theme) {
+    alertTheme_ = theme;
+    if (screen) screen->setAlertTheme(theme);
+}
+
 void DesktopDialogs::alert(std::string_view title, std::string_view message, std::string_view button) {
     std::string line = "alert " + quote(title) + " " + quote(message) + " " + quote(button);
     if (alertTheme_) line += " theme " + std::to_string(*alertTheme_);
     record_.record(std::move(line));
+    if (screen) screen->showAlert(std::string(title), std::string(message), std::string(button));
 }
 
 void DesktopDialogs::showProgress(std::string_view title, std::string_view message) {
     progressShown_ = true;
     record_.record("progress " + quote(title) + " " + quote(message));
+    if (screen) screen->showProgress(std::string(title), std::string(message));
 }
 
 void DesktopDialogs::hideProgress() {
     progressShown_ = false;
     record_.record("progress hidden");
+    if (screen) screen->hideProgress();
 }
 
 void DesktopBrowser::showWebView(std::string_view url) { record_.record("web view " + quote(url)); }

@@ -13,17 +13,20 @@
 namespace bookar {
 
 class DeviceRecord;
+class DialogScreen;
 class RuntimePermissions;
 
 class DesktopDialogs : public Dialogs {
 public:
     explicit DesktopDialogs(DeviceRecord& record) : record_(record) {}
     // Once set, each alert's line ends with "theme N".
-    void setAlertTheme(int theme) override { alertTheme_ = theme; }
+    void setAlertTheme(int theme) override;
     void alert(std::string_view title, std::string_view message, std::string_view button) override;
     void showProgress(std::string_view title, std::string_view message) override;
     void hideProgress() override;
     bool progressShown() const override { return progressShown_; }
+    // Where the dialogs are shown over the app; none: only recorded.
+    DialogScreen* screen = nullptr;
 
 private:
     DeviceRecord& record_;

@@ -55,6 +55,7 @@ void Input::beginFrame(float seconds) {
     // Swap keeps both buffers' capacity, so a steady frame allocates nothing.
     current_.swap(fedTouches_);
     fedTouches_.clear();
+    if (touchFilter) touchFilter(current_);
 }
 
 }  // namespace bookar

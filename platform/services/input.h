@@ -2,6 +2,7 @@
 // Keys and touches as the components read them: one snapshot per frame,
 // taken in the input phase of the frame from what the host fed in.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ public:
 
     // The input phase of a frame that lasts `seconds` (the axes move by it).
     void beginFrame(float seconds = 0);
+    // Sees the frame's touches before any component does and may take them
+    // (the native dialogs over the app take them while they are up).
+    std::function<void(std::vector<Touch>&)> touchFilter;
 
 private:
     static size_t index(Key key) { return static_cast<size_t>(key); }

@@ -1,6 +1,7 @@
 #include "platform/services/runtime_permissions.h"
 
 #include "platform/services/device_record.h"
+#include "platform/services/dialog_screen.h"
 
 namespace bookar {
 
@@ -17,6 +18,10 @@ RuntimePermissions::Answer RuntimePermissions::answer(std::string_view permissio
 void RuntimePermissions::request(std::string_view permission) {
     record_.record("permission request " + DeviceRecord::quote(permission));
     asked_.emplace_back(permission);
+    if (screen)
+        screen->showPermission(std::string(permission), [this, name = std::string(permission)](bool allowed) {
+            setState(name, allowed ? State::Granted : State::Denied);
+        });
 }
 
 bool RuntimePermissions::allows(std::string_view permission) const {
@@ -39,7 +44,9 @@ void RuntimePermissions::setState(std::string_view permission, State given) {
 void RuntimePermissions::run(Phase) {
     for (const std::string& permission : asked_) {
         const Answer given = answer(permission);
-        if (given != Answer::None) setState(permission, given == Answer::Grant ? State::Granted : State::Denied);
+        if (given == Answer::None) continue;
+        setState(permission, given == Answer::Grant ? State::Granted : State::Denied);
+        if (screen) screen->closePermission(permission);
     }
     asked_.clear();
 }

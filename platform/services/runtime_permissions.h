@@ -6,7 +6,8 @@
 // next), as the dialog answers after it was shown.
 // On the desktop the answer the user gives is set beforehand (`--grant`,
 // `--deny`); a permission nobody set is granted when asked, and one the user
-// leaves unanswered (`Answer::None`) stays not asked.
+// leaves unanswered (`Answer::None`, `--tap`) stays not asked until the user
+// taps an answer on its dialog.
 //
 // What the device lets the app do follows the state; a permission not asked
 // in this run follows the answer it would get, so a desktop run that starts
@@ -21,6 +22,7 @@
 namespace bookar {
 
 class DeviceRecord;
+class DialogScreen;
 
 namespace permission {
 inline constexpr std::string_view camera = "android.permission.CAMERA";
@@ -50,6 +52,10 @@ public:
 
     // Delivers the answers of the dialogs shown.
     void run(Phase) override;
+
+    // Where the dialogs are shown over the app; none: only recorded. A
+    // dialog the user leaves unanswered stays up until tapped.
+    DialogScreen* screen = nullptr;
 
 private:
     Answer answer(std::string_view permission) const;

@@ -58,18 +58,25 @@ TEST_F(SinglePlanetSceneTest, EveryPlanetZoomsOnlyOnceItsPageWasTrackedAndItsSun
 }
 
 TEST_F(SinglePlanetSceneTest, MoonsOrbitAndEuropaCountsItsPassesByTheEarth) {
-    // Europa starts a quarter orbit before the Earth model: at 40 degrees a
-    // second it reaches it after 2.25 s and again 9 s later.
+    // Europa starts half an orbit before the Earth model: at 80 degrees a
+    // second it reaches it after 2.25 s and again 4.5 s later.
     run("Jupiter", Json::array({page("Jupiter", 0)}), 200);
     EXPECT_EQ(fields("Jupiter Page/Jupiter/Europa Passes", "Label")["text"], "1");
     EXPECT_NE(output.find("info: Passed Through1\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("Passed Through2"), std::string::npos);
     const Json& io = object("Jupiter Page/Jupiter/Jupiter Globe/Io")["position"];
     const Json& jupiter = object("Jupiter Page/Jupiter/Jupiter Globe")["position"];
-    // 200 frames of 80 degrees a second: 320 degrees round from +x.
+    // 200 frames of 160 degrees a second: 640 degrees round from +x.
     const float bearing = std::atan2(io[0].get<float>() - jupiter[0].get<float>(),
                                      io[2].get<float>() - jupiter[2].get<float>()) * 180 / 3.14159265f;
-    EXPECT_NEAR(bearing, 90 + 320 - 360, 0.5);
+    EXPECT_NEAR(bearing, 90 + 640 - 720, 0.5);
+
+    // A page tipped towards the reader, as one holds a book: the orbits stay
+    // about the vertical and Europa still meets the Earth.
+    Json tipped = page("Jupiter", 0);
+    tipped["images"][0]["rotation"] = {-0.4617, 0, 0, 0.887};
+    run("Jupiter", Json::array({tipped}), 200);
+    EXPECT_EQ(fields("Jupiter Page/Jupiter/Europa Passes", "Label")["text"], "1");
 }
 
 TEST_F(SinglePlanetSceneTest, TheEffectsShowInTheDump) {

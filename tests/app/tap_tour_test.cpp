@@ -26,10 +26,14 @@ Json touch(const char* phase, float x, float y) {
 
 TEST_F(TapTourTest, BootToMenuToAPageAndHomeByTapsAlone) {
     // The chain reaches the menu well before frame 300 (no geolocation
-    // service answers, so the country is unknown at once).
+    // service answers, so the country is unknown at once). The AR scene
+    // opens with its warning, a modal alert that outlives the scene; a touch
+    // above its card dismisses it.
     const Json tour = {
         {{"frame", 300}, {"tap", "Play"}},
         {{"frame", 400}, {"images", {{{"name", "SolarSystem"}, {"state", "tracking"}, {"position", {0, 0, 0.4}}}}}},
+        {{"frame", 460}, {"touches", {touch("began", 640, 600)}}},
+        {{"frame", 461}, {"touches", {touch("ended", 640, 600)}}},
         {{"frame", 500}, {"tap", "HomeButton"}},
     };
     run("boot", tour, 560);
@@ -95,7 +99,7 @@ TEST_F(TapTourTest, TwoFingersOnTwoSticksDriveBoth) {
     EXPECT_NEAR(right[0].get<float>(), 1, 1e-4);
     EXPECT_NEAR(right[1].get<float>(), 0, 1e-4);
     // Throttle forward with the wheels steered right: the car has moved forward and to the right.
-    const Json& car = object("Car");
+    const Json& car = object("Car Page/Road/Car");
     EXPECT_GT(car["position"][2].get<float>(), 0.2f);
     EXPECT_GT(car["position"][0].get<float>(), 0.0f);
 }

@@ -34,6 +34,8 @@ TEST_F(DeviceOptionsTest, BadDeviceOptionsExitTwoWithOneLine) {
         {"--grant", "microphone"},
         {"--deny", "camera,location"},
         {"--grant", "camera", "--deny", "storage,camera"},
+        {"--tap", "camera", "--grant", "camera"},
+        {"--tap", "storage", "--deny", "storage"},
         {"--seed", "-1"},
         {"--seed", "many"},
     };
@@ -45,6 +47,24 @@ TEST_F(DeviceOptionsTest, BadDeviceOptionsExitTwoWithOneLine) {
         EXPECT_EQ(result.out, "");
         EXPECT_TRUE(result.err.starts_with("bookar: ") && result.err.find('\n') == result.err.size() - 1) << result.err;
         EXPECT_FALSE(fs::exists(untouched));
+    }
+}
+
+TEST_F(DeviceOptionsTest, APermissionLeftToTheUserWaitsForATapOnItsDialog) {
+    // The request's ALLOW button lies at the card's bottom right, the card
+    // centred on the 1280 x 720 screen; touches count from the bottom left.
+    const fs::path tap = write("tap.json", R"([
+        {"frame": 10, "touches": [{"id": 0, "phase": "began", "position": [753, 324], "movement": [0, 0]}]},
+        {"frame": 11, "touches": [{"id": 0, "phase": "ended", "position": [753, 324], "movement": [0, 0]}]}])");
+    for (const bool tapped : {false, true}) {
+        SCOPED_TRACE(tapped ? "allowed by a tap" : "left unanswered");
+        std::vector<std::string> arguments = {"--scene", "CameraPermission", "--frames", "60", "--tap", "camera"};
+        if (tapped) arguments.insert(arguments.end(), {"--input", tap.string()});
+        Finished asked = run(arguments);
+        ASSERT_EQ(asked.exitCode, 0) << asked.err;
+        EXPECT_NE(asked.out.find("device: permission request \"android.permission.CAMERA\"\n"), std::string::npos);
+        Finished stored = runBookar({"settings", "--data", data.path.string(), "get", "CameraPermission"}, scratch);
+        EXPECT_EQ(stored.out, tapped ? "int 1\n" : "int 0\n");
     }
 }
 

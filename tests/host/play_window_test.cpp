@@ -221,6 +221,8 @@ TEST(PlayWindowTest, APersonWalksFromBootToAPageAndHomeWithTheMouse) {
     click(640, 240);  // Play, 120 pixels above the middle
     loaded("ARScene");
     pause(500ms);
+    click(640, 120);  // above the AR warning's card, which dismisses it
+    pause(200ms);
     xdotool(screen.name, {"key", "1"});  // the first page of the library: SolarSystem
     loaded("SolarSystem");
     pause(500ms);

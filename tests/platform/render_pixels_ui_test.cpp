@@ -123,5 +123,61 @@ TEST_F(RenderPixelsUiTest, TheImmediateModeGuiIsDrawnOverTheCamerasInScreenPixel
     EXPECT_GT(white, 10);
 }
 
+// One label, its rectangle and style as the test sets them.
+class LabelPainter : public Component {
+public:
+    static void describe(TypeBuilder<LabelPainter>& type) { type.name("LabelPainter"); }
+    void onGui() override { engine().system<Gui>().label(rect, text, style); }
+    Rect rect;
+    std::string text;
+    GuiStylePtr style;
+};
+
+TEST_F(RenderPixelsUiTest, GuiTextStaysInItsRectangleAndWithNoStyleReadsLightAndWraps) {
+    writeScene("scene", R"([
+        {"name": "Main", "components": [{"type": "Camera", "fields": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 0.3]}}]},
+        {"name": "Painter"}])");
+    start();
+    engine->registry.add<LabelPainter>();
+    ASSERT_TRUE(engine->scenes.load("scene"));
+    engine->frame();
+    auto& painter = engine->find("Painter")->addComponent<LabelPainter>();
+    painter.text = "Democratic Republic of the Congo, Africa";
+    // Light pixels inside and outside the rectangle, and the rows that have any.
+    struct Seen {
+        int inside = 0, outside = 0;
+        std::vector<int> rows;
+    };
+    const auto look = [&](Rect rect) {
+        painter.rect = rect;
+        const ScreenImage frame = renderFrame(*engine, 200, 100);
+        Seen seen;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const Rgb p = pixel(frame, x, y);
+                if (p.r < 120 || p.g < 120) continue;
+                const bool in = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+                ++(in ? seen.inside : seen.outside);
+                if (in && (seen.rows.empty() || seen.rows.back() != y)) seen.rows.push_back(y);
+            }
+        return seen;
+    };
+
+    auto style = std::make_shared<GuiStyle>();
+    style->textColor = {1, 1, 1, 1};
+    style->fontSize = 16;
+    painter.style = style;
+    const Seen cut = look({10, 10, 80, 24});
+    EXPECT_GT(cut.inside, 30) << "the start of the name shows";
+    EXPECT_EQ(cut.outside, 0) << "nothing spills past the rectangle";
+
+    painter.style = nullptr;  // the default skin: light text, wrapped
+    const Seen wrapped = look({10, 10, 120, 80});
+    EXPECT_GT(wrapped.inside, 100);
+    EXPECT_EQ(wrapped.outside, 0);
+    ASSERT_FALSE(wrapped.rows.empty());
+    EXPECT_GT(wrapped.rows.back() - wrapped.rows.front(), 40) << "the name runs over several lines";
+}
+
 }  // namespace
 }  // namespace bookar::test_support

@@ -50,16 +50,16 @@ TEST_F(ProbeSessionTest, FiringAtTheRocksBurstsThemAndTheSoundIsWritten) {
     EXPECT_NE(result.out.find(wav + "\n"), std::string::npos) << "the sound is a file written";
 
     const nlohmann::json dump = nlohmann::json::parse(scratch.read("dump.json"));
-    for (const char* rock : {"Probe/RockOne/Burst", "Probe/RockTwo/Burst", "Probe/RockThree/Burst"}) {
+    for (const char* rock : {"Probe/Mission/RockOne/Burst", "Probe/Mission/RockTwo/Burst", "Probe/Mission/RockThree/Burst"}) {
         SCOPED_TRACE(rock);
         const nlohmann::json burst = fieldsOf(objectAt(dump, rock), "ParticleSystem");
         EXPECT_EQ(burst["emissionEnabled"], true);
         EXPECT_GT(burst["liveParticles"].get<int>(), 0);
     }
-    EXPECT_EQ(objectAt(dump, "Probe/Rover/CameraHead/LaserBeam")["layer"], 31);  // fired, and done
-    EXPECT_EQ(fieldsOf(objectAt(dump, "Probe/Rover"), "Rigidbody")["isKinematic"], true);
+    EXPECT_EQ(objectAt(dump, "Probe/Mission/Rover/CameraHead/LaserBeam")["layer"], 31);  // fired, and done
+    EXPECT_EQ(fieldsOf(objectAt(dump, "Probe/Mission/Rover"), "Rigidbody")["isKinematic"], true);
     EXPECT_EQ(objectAt(dump, "Canvas/CameraFrame")["active"], true);
-    const float platform = objectAt(dump, "Probe/Elevator/Platform")["position"][1].get<float>();
+    const float platform = objectAt(dump, "Probe/Mission/Elevator/Platform")["position"][1].get<float>();
     EXPECT_GT(platform, 0.006f) << "the elevator rises";
     EXPECT_LT(platform, 0.08f) << "within its 2 s fade";
 

@@ -55,7 +55,7 @@ TEST(CarSession, DrivingACircleAtSpeedLeavesSkidMarksSmokeAndSound) {
         }
         for (size_t i = 0; i < types.size(); ++i) {
             if (types[i] == "Skidmarks") sections = object["fields"][i]["numMarks"];
-            if (types[i] == "Rigidbody" && object["path"] == "Car") {
+            if (types[i] == "Rigidbody" && object["path"] == "Car Page/Road/Car") {
                 const auto& v = object["fields"][i]["velocity"];
                 speed = std::hypot(v[0].get<float>(), v[2].get<float>());
             }
