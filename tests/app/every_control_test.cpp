@@ -138,6 +138,17 @@ protected:
         options.date = LocalDateTime{2021, 3, 7, 14, 5, 9};
         return into.run(GetParam().scene, timeline.dump(), frames, options);
     }
+
+    // The outcome of a run without the touch, made once for all the controls
+    // of a scene that share the reveal and the length of the run.
+    std::string untouchedOutcome(const Json& timeline, int frames) {
+        static std::map<std::string, std::string> made;
+        const std::string key = GetParam().scene + " " + std::to_string(frames) + " " + timeline.dump();
+        if (const auto at = made.find(key); at != made.end()) return at->second;
+        DumpedRun untouched;
+        EXPECT_EQ(run(untouched, timeline, frames), 0) << untouched.errors;
+        return made[key] = outcome(untouched);
+    }
 };
 
 TEST_P(EveryControl, IsDrawnWhereItActsAndATouchThereActs) {
@@ -183,11 +194,11 @@ TEST_P(EveryControl, IsDrawnWhereItActsAndATouchThereActs) {
     }
     bool acted = false;
     for (int after : framesAfterTouch) {
-        DumpedRun untouchedRun, touchedRun;
-        ASSERT_EQ(run(untouchedRun, revealEvents(control), frame + after), 0) << untouchedRun.errors;
+        if (acted) break;  // seen soon after the touch: the later look adds nothing
+        DumpedRun touchedRun;
         ASSERT_EQ(run(touchedRun, touched, frame + after), 0) << touchedRun.errors;
         EXPECT_EQ(touchedRun.output.find("error: input:"), std::string::npos) << touchedRun.output;
-        acted = acted || outcome(touchedRun) != outcome(untouchedRun);
+        acted = outcome(touchedRun) != untouchedOutcome(revealEvents(control), frame + after);
     }
     EXPECT_TRUE(acted) << "the touch changed nothing the reader could see";
 }
