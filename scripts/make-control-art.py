@@ -10,25 +10,13 @@ texture widget tints with its own colour.
 Run it again after changing a shape; the output is the same every time.
 """
 import math
-import struct
-import zlib
 from pathlib import Path
+
+from png_bytes import png
 
 UI = Path(__file__).resolve().parent.parent / "content" / "resources" / "UI"
 SIZE = 64
 
-
-def png(width, height, pixels):
-    """PNG bytes of RGBA rows (a list of bytearrays)."""
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
 
 
 def shape(coverage):

@@ -93,9 +93,12 @@ void FrameDrawer::collect() {
                 lights_.push_back(light);
             else if (auto* particles = dynamic_cast<ParticleSystem*>(c))
                 particleSystems_.push_back(particles);
-            else if (auto* label = dynamic_cast<Label*>(c); label && label->worldPixelSize > 0)
-                worldLabels_.push_back(label);
-            else if (dynamic_cast<Sprite*>(c) || dynamic_cast<Label*>(c) || dynamic_cast<TextureWidget*>(c))
+            else if (auto* label = dynamic_cast<Label*>(c)) {
+                if (label->worldPixelSize > 0)
+                    worldLabels_.push_back(label);
+                else
+                    widget = true;
+            } else if (dynamic_cast<Sprite*>(c) || dynamic_cast<TextureWidget*>(c))
                 widget = true;
         }
         if (widget) widgets_.push_back(&object);

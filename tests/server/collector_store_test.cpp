@@ -98,6 +98,13 @@ TEST_P(StoreTest, SumsPast64BitsAreAnErrorNotATable) {
     }
 }
 
+// A query and the rows it must give.
+struct TotalsCase {
+    const char* name;
+    TotalsQuery query;
+    std::vector<GroupTotals> rows;
+};
+
 TEST_P(StoreTest, FiltersAndGroupsTheTotals) {
     // Wednesday 23 and Thursday 24 December, Monday 28 December 2026.
     for (const SessionRecord& r : {record("Earth", "Germany", "20261223080000", 2, 10, 1),
@@ -105,12 +112,7 @@ TEST_P(StoreTest, FiltersAndGroupsTheTotals) {
                                    record("Mars", "Germany", "20261228000000", 4, 30, 2),
                                    record("Mars", "", "20261221120000", 1, 40, 0)})
         ASSERT_EQ(store().add(r), AddOutcome::stored);
-    struct Case {
-        const char* name;
-        TotalsQuery query;
-        std::vector<GroupTotals> rows;
-    };
-    const Case cases[] = {
+    const TotalsCase cases[] = {
         {"per marker", {TotalsGrouping::marker, {}, {}, {}, {}}, {{"Earth", 2, 5, 30, 1}, {"Mars", 2, 5, 70, 2}}},
         {"per country", {TotalsGrouping::country, {}, {}, {}, {}},
          {{"", 1, 1, 40, 0}, {"France", 1, 3, 20, 0}, {"Germany", 2, 6, 40, 3}}},
@@ -123,7 +125,7 @@ TEST_P(StoreTest, FiltersAndGroupsTheTotals) {
         {"no country yet", {TotalsGrouping::marker, {}, "", {}, {}}, {{"Mars", 1, 1, 40, 0}}},
         {"nothing matches", {TotalsGrouping::day, "Venus", {}, {}, {}}, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(store().totals(c.query), c.rows) << c.name;
+    for (const TotalsCase& c : cases) EXPECT_EQ(store().totals(c.query), c.rows) << c.name;
 }
 
 // Texts no stored request can hold, and days at the ends of the calendar:
@@ -134,12 +136,7 @@ TEST_P(StoreTest, AnswersAtTheEdgesOfTextsAndDaysAlike) {
                                    record("étoile", "Côte d'Ivoire", "00000103120000", 2, 20, 1),
                                    record("a", "", "99991231235959", 3, 30, 0)})
         ASSERT_EQ(store().add(r), AddOutcome::stored);
-    struct Case {
-        const char* name;
-        TotalsQuery query;
-        std::vector<GroupTotals> rows;
-    };
-    const Case cases[] = {
+    const TotalsCase cases[] = {
         {"weeks from the Monday before the year 0000 to the last of 9999", {TotalsGrouping::week, {}, {}, {}, {}},
          {{"-0001-12-27", 1, 1, 10, 0}, {"0000-01-03", 1, 2, 20, 1}, {"9999-12-27", 1, 3, 30, 0}}},
         {"days of the years 0000 and 9999", {TotalsGrouping::day, {}, {}, {}, {}},
@@ -152,7 +149,7 @@ TEST_P(StoreTest, AnswersAtTheEdgesOfTextsAndDaysAlike) {
         {"a country cut inside a character", {TotalsGrouping::marker, {}, "C\xc3", {}, {}}, {}},
         {"UTF-8 matched exactly", {TotalsGrouping::country, "étoile", {}, {}, {}}, {{"Côte d'Ivoire", 1, 2, 20, 1}}},
     };
-    for (const Case& c : cases) {
+    for (const TotalsCase& c : cases) {
         try {
             EXPECT_EQ(store().totals(c.query), c.rows) << c.name;
         } catch (const collector::StoreError& e) {

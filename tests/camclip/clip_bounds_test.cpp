@@ -8,7 +8,7 @@
 namespace bookar::camclip {
 namespace {
 
-TEST(ClipSpec, AClipBeyondWhatRenderingCanAffordNamesTheFieldAndItsBounds) {
+TEST(ClipBounds, AClipBeyondWhatRenderingCanAffordNamesTheFieldAndItsBounds) {
     const struct {
         std::string clip, says;
     } cases[] = {
@@ -39,7 +39,7 @@ TEST(ClipSpec, AClipBeyondWhatRenderingCanAffordNamesTheFieldAndItsBounds) {
     EXPECT_EQ(fine.blur.front().value, 50);
 }
 
-TEST(ClipSpec, ATablePictureThatCannotBeReadIsAnError) {
+TEST(ClipBounds, ATablePictureThatCannotBeReadIsAnError) {
     try {
         ClipRenderer(ClipSpec::parse(R"({"table": "/no/such/table.png"})"), {});
         ADD_FAILURE() << "rendered";
