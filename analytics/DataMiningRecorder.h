@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/core/stopwatch.h"
+#include "platform/base/stopwatch.h"
 
 namespace bookar {
 

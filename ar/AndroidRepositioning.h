@@ -2,7 +2,7 @@
 // A fixed local offset: when created, the object moves to `repositionValue`
 // in its parent's space.
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

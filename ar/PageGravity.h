@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

@@ -8,7 +8,7 @@
 // device is seen in a landscape orientation, and each time it turns to the
 // other one, the object goes back to its parent's origin.
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

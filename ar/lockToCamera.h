@@ -3,7 +3,7 @@
 // point at the screen's centre on the camera's near plane; each frame it
 // logs on which side of that camera's view it is.
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "platform/render/camera.h"
 
 namespace bookar {

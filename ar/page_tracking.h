@@ -7,7 +7,7 @@
 
 #include "platform/ar/session_origin.h"
 #include "platform/ar/tracked_image_manager.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "platform/render/camera.h"
 
 namespace bookar {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/registration.h"
 #include "support/temp_folder.h"
 
 namespace bookar::bench {
@@ -20,6 +21,7 @@ inline EngineOptions optionsOver(const std::filesystem::path& dataFolder) {
 
 // The folder outlives the engine that keeps its settings file open.
 struct BenchEngine {
+    BenchEngine() { addPlatformParts(engine); }
     TempFolder data;
     Engine engine{optionsOver(data.path)};
 };

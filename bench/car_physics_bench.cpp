@@ -36,6 +36,7 @@ struct EngineCar {
         EngineOptions options = optionsOver(data.path);
         options.clock = std::make_unique<ExactClock>(step);
         engine = std::make_unique<Engine>(std::move(options));
+        addPlatformParts(*engine);
         GameObject& ground = engine->createObject("Ground");
         ground.transform.localPosition = {0, -0.5f, 0};
         ground.addComponent<BoxCollider>().size = Vec3(1000, 1, 1000);

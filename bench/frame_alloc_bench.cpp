@@ -140,6 +140,7 @@ void BM_TrackedPagesFrameAllocations(benchmark::State& state) {
     EngineOptions options = optionsOver(data.path);
     options.contentFolders = {content.path};
     Engine engine(std::move(options));
+    addPlatformParts(engine);
     registerAppComponents(engine.registry);
     engine.scenes.load("Page");
     engine.system<ARSource>().report({"Page", TrackingState::Tracking, {0, 0, 0.4f}, angleAxis(20, axis::up)});
@@ -169,6 +170,7 @@ void carSceneFrames(benchmark::State& state, bool sliding) {
     options.contentFolders = {builtInContent()};
     options.clock = std::make_unique<ExactClock>(0.02);
     Engine engine(std::move(options));
+    addPlatformParts(engine);
     registerAppComponents(engine.registry);
     engine.scenes.load("Car");
     engine.frame();

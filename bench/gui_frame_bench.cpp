@@ -22,6 +22,7 @@ struct CountryScreen {
         options.contentFolders = {builtInContent()};
         options.clock = std::make_unique<ExactClock>(0.02);
         engine = std::make_unique<Engine>(std::move(options));
+        addPlatformParts(*engine);
         registerAppComponents(engine->registry);
         engine->settings.setString("CountryCode", "FR");
         engine->scenes.load("CountryLoader");

@@ -85,6 +85,7 @@ struct EngineWorld {
         EngineOptions options = optionsOver(data.path);
         options.clock = std::make_unique<ExactClock>(step);
         engine = std::make_unique<Engine>(std::move(options));
+        addPlatformParts(*engine);
         GameObject& ground = engine->createObject("Ground");
         ground.transform.localPosition = {0, -0.5f, 0};
         ground.addComponent<BoxCollider>().size = Vec3(100, 1, 100);
@@ -179,6 +180,7 @@ void BM_TouchControlsFrameAllocations(benchmark::State& state) {
     options.contentFolders = {content.path};
     options.clock = std::make_unique<ExactClock>(step);
     Engine engine(std::move(options));
+    addPlatformParts(engine);
     registerAppComponents(engine.registry);
     engine.scenes.load("Touch");
     engine.frame();

@@ -26,6 +26,7 @@ struct ProbeScene {
         options.contentFolders = {builtInContent()};
         options.clock = std::make_unique<ExactClock>(0.02);
         engine = std::make_unique<Engine>(std::move(options));
+        addPlatformParts(*engine);
         registerAppComponents(engine->registry);
         engine->scenes.load("Probe");
         engine->frame();

@@ -18,7 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gpu_resources.h"
 #include "platform/render/light.h"
-#include "platform/render/render_system.h"
+#include "platform/frame/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/surface_shader.h"
 #include "platform/services/screen_capture.h"
@@ -33,6 +33,7 @@ struct SolarScene {
         options.contentFolders = {builtInContent()};
         options.clock = std::make_unique<ExactClock>(0.02);
         engine = std::make_unique<Engine>(std::move(options));
+        addPlatformParts(*engine);
         registerAppComponents(engine->registry);
         engine->scenes.load("SolarSystem");
         engine->frame();

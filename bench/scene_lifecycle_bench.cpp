@@ -81,6 +81,7 @@ struct SceneEngine {
         EngineOptions options = optionsOver(data.path);
         options.contentFolders = {scenes.content.path};
         engine = std::make_unique<Engine>(std::move(options));
+        addPlatformParts(*engine);
         engine->registry.add<Still>();
         engine->registry.add<Waiting>();
     }

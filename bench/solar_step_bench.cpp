@@ -25,6 +25,7 @@ struct SolarScene {
         options.contentFolders = {builtInContent()};
         options.clock = std::make_unique<ExactClock>(0.02);
         engine = std::make_unique<Engine>(std::move(options));
+        addPlatformParts(*engine);
         registerAppComponents(engine->registry);
         engine->scenes.load("SolarSystem");
         engine->frame();

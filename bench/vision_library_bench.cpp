@@ -31,7 +31,7 @@
 #include "platform/ar/page_index_file.h"
 #include "platform/ar/vision_tracker.h"
 #include "platform/core/content.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/ar/picture_file.h"
 #include "platform/ar/reference_image_library.h"
 #include "platform/core/content.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "country/CountryData.h"
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

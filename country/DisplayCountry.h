@@ -9,7 +9,7 @@
 
 #include "country/CountryDetection.h"
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "platform/gui/on_screen_keyboard.h"
 #include "platform/render/texture.h"
 #include "shell/LoadingIndicator.h"

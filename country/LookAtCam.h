@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its object facing the main camera.
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

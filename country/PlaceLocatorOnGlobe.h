@@ -3,7 +3,7 @@
 // or gradually, and then looks at its parent (the globe's centre).
 #include "country/CountryDetection.h"
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

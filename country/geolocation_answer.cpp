@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/invariant_number.h"
+#include "platform/base/invariant_number.h"
 
 namespace bookar {
 

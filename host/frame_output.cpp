@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/render/render_system.h"
+#include "platform/frame/render_system.h"
 #include "platform/services/image.h"
 #include "platform/services/screen_capture.h"
 

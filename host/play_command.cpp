@@ -10,7 +10,7 @@
 #include "platform/ar/reference_image_library.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui.h"
-#include "platform/render/render_system.h"
+#include "platform/frame/render_system.h"
 
 namespace bookar {
 

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "platform/services/input.h"
 
 union SDL_Event;

@@ -18,9 +18,10 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/sound_file_writer.h"
 #include "platform/core/engine.h"
+#include "platform/registration.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_dump.h"
-#include "platform/render/render_system.h"
+#include "platform/frame/render_system.h"
 #include "platform/services/device_sensors.h"
 #include "platform/services/runtime_permissions.h"
 
@@ -138,6 +139,7 @@ int runApp(const RunOptions& options, std::ostream& out, std::ostream& err, RunF
     std::unique_ptr<Engine> engine;
     try {
         engine = std::make_unique<Engine>(std::move(engineOptions));
+        addPlatformParts(*engine);
     } catch (const SettingsError& e) {
         err << "bookar: " << e.what() << '\n';
         return 1;

@@ -10,7 +10,7 @@
 
 #include "platform/ar/ar_source.h"
 #include "platform/core/engine.h"
-#include "platform/core/fields.h"
+#include "platform/base/fields.h"
 #include "platform/core/scene_file.h"
 #include "platform/gui/gui.h"
 #include "platform/services/device_sensors.h"

@@ -21,7 +21,7 @@
 #include "platform/particles/particle_simulation.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
-#include "platform/render/render_system.h"
+#include "platform/frame/render_system.h"
 #include "platform/services/desktop_services.h"
 #include "platform/services/device_sensors.h"
 #include "platform/services/dialog_screen.h"
@@ -67,6 +67,8 @@ void registerPlatformComponents(Registry& registry) {
     registerARFrameworkComponents(registry);
 }
 
+namespace {
+
 void addPlatformSystems(Engine& engine) {
     // The native dialogs over the app see the frame's touches first.
     auto& dialogScreen = engine.addSystem(std::make_unique<DialogScreen>(), {});
@@ -96,6 +98,13 @@ void addPlatformSystems(Engine& engine) {
     engine.addSystem(std::make_unique<Gui>(engine), {Phase::Gui, Phase::EndOfFrame});
     // After the GUI, so that at the end of the frame its draw list is whole.
     engine.addSystem(std::make_unique<RenderSystem>(engine), {Phase::Render, Phase::EndOfFrame});
+}
+
+}  // namespace
+
+void addPlatformParts(Engine& engine) {
+    registerPlatformComponents(engine.registry);
+    addPlatformSystems(engine);
 }
 
 }  // namespace bookar

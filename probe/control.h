@@ -3,7 +3,7 @@
 // the plane and banks the plane by the stick's height; any other stick does
 // nothing, so the plane keeps its last bank.
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

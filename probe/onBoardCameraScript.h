@@ -7,7 +7,7 @@
 // after 0.5 s. Each change starts a routine of its own; one already running
 // goes on, so changes within 0.5 s interleave their steps.
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

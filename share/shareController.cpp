@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/core/engine.h"
-#include "platform/render/render_system.h"
+#include "platform/frame/render_system.h"
 #include "platform/services/image.h"
 #include "platform/services/local_time.h"
 #include "platform/services/screen_capture.h"

@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
-#include "platform/services/loaded_image.h"
+#include "platform/render/loaded_image.h"
 #include "platform/services/web_request.h"
 #include "platform/ui/tween_position.h"
 

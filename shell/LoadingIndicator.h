@@ -3,7 +3,7 @@
 // through the scene's ScreenCtrl. Its angle follows the clock, so it does
 // not restart when shown again.
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "platform/render/texture.h"
 
 namespace bookar {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/ref.h"
+#include "platform/base/ref.h"
 #include "platform/ui/label.h"
 
 namespace bookar {

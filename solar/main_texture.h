@@ -1,7 +1,7 @@
 #pragma once
 // Gives a body's own renderer material (a copy for that renderer alone) a
 // main texture. A body without a renderer is a missing reference.
-#include "platform/core/ref.h"
+#include "platform/base/ref.h"
 #include "platform/render/texture.h"
 
 namespace bookar {

@@ -2,7 +2,7 @@
 // A moon's orbit step: turns the moon about the world's vertical axis
 // through the planet's current position by `degrees`, its position and
 // orientation together.
-#include "platform/core/ref.h"
+#include "platform/base/ref.h"
 
 namespace bookar {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The two easing steps of the focus glide.
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

@@ -10,7 +10,7 @@
 // `scale` in the knob's own axes, never along world Z (nor world X with
 // `horizontalLock`).
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "platform/ui/touch_events.h"
 
 namespace bookar {

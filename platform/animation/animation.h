@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/animation/animation_curve.h"
-#include "platform/core/advancing.h"
+#include "platform/base/advancing.h"
 #include "platform/core/component.h"
 
 namespace bookar {

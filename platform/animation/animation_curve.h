@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/fields_fwd.h"
-#include "platform/core/math.h"
+#include "platform/base/fields_fwd.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

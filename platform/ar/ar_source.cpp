@@ -4,7 +4,7 @@
 
 #include "platform/ar/ar_camera_manager.h"
 #include "platform/ar/tracked_image_manager.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/services/app.h"
 #include "platform/services/runtime_permissions.h"
 

@@ -16,9 +16,9 @@
 
 #include "platform/ar/camera_image.h"
 #include "platform/ar/tracked_image.h"
-#include "platform/core/system.h"
-#include "platform/core/math.h"
-#include "platform/core/ref.h"
+#include "platform/base/system.h"
+#include "platform/base/math.h"
+#include "platform/base/ref.h"
 
 namespace bookar {
 

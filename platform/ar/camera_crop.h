@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/ar/camera_image.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

@@ -5,7 +5,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "platform/core/content.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace bookar {
 

@@ -13,7 +13,7 @@
 
 #include "platform/ar/page_index.h"
 #include "platform/ar/page_index_file.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace bookar {
 

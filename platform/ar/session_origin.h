@@ -3,7 +3,7 @@
 // below it. Its local scale scales the whole rig, so content outside the rig
 // looks that much smaller.
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

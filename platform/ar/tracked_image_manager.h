@@ -11,7 +11,7 @@
 #include "platform/ar/ar_event.h"
 #include "platform/ar/reference_image_library.h"
 #include "platform/ar/tracked_image.h"
-#include "platform/core/fields.h"
+#include "platform/base/fields.h"
 
 namespace bookar {
 

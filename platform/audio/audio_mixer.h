@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/core/system.h"
-#include "platform/core/time.h"
+#include "platform/base/system.h"
+#include "platform/base/time.h"
 
 namespace bookar {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/core/fields_fwd.h"
-#include "platform/core/ref.h"
-#include "platform/core/routine.h"
+#include "platform/base/fields_fwd.h"
+#include "platform/base/ref.h"
+#include "platform/base/routine.h"
 
 namespace bookar {
 
@@ -29,7 +29,7 @@ enum : uint32_t {
 };
 }
 
-class Component {
+class Component : public RoutineOwner {
 public:
     using ReferenceBase = Component;
     static constexpr const char* referenceKind = "component";
@@ -76,7 +76,6 @@ public:
     SlotTable::Id slotId() const { return id_; }
 
 private:
-    friend class Routines;
     friend class World;
     // Logs why a routine (named, or not when empty) cannot start now, if it cannot.
     bool mayStartRoutine(std::string_view registeredName) const;
@@ -89,7 +88,6 @@ private:
     bool enableCalled_ = false;  // onEnable was called and onDisable not since
     bool started_ = false;
     bool destroyed_ = false;
-    Routine::promise_type* firstRoutine_ = nullptr;  // the routines it owns, linked
 };
 
 template <class T>

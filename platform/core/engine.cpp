@@ -3,7 +3,6 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "platform/registration.h"
 #include "platform/services/desktop_mail.h"
 #include "platform/services/desktop_services.h"
 #include "platform/services/local_time.h"
@@ -13,7 +12,9 @@ namespace bookar {
 Engine::Engine(EngineOptions options)
     : app(std::move(options.app)),
       routines([this] { return time.time; },
-               [this](Component& owner, std::exception_ptr error) { world.reportError(owner, error); }),
+               [this](RoutineOwner& owner, std::exception_ptr error) {
+                   world.reportError(static_cast<Component&>(owner), error);  // only components own routines
+               }),
       world(*this, registry, log, routines),
       content(std::move(options.contentFolders)),
       scenes(world, registry, content, log),
@@ -26,8 +27,6 @@ Engine::Engine(EngineOptions options)
     if (!services_.gallery) services_.gallery = std::make_unique<DesktopGallery>(deviceRecord, dataFolder_);
     if (!services_.mail) services_.mail =
             std::make_unique<DesktopMail>(deviceRecord, dataFolder_, [this] { return system<LocalTime>().now(); });
-    registerPlatformComponents(registry);
-    addPlatformSystems(*this);
 }
 
 Engine::~Engine() {

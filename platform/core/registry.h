@@ -20,8 +20,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/fields.h"
-#include "platform/core/routine.h"
+#include "platform/base/fields.h"
+#include "platform/core/reference_fields.h"
+#include "platform/base/routine.h"
 
 namespace bookar {
 

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "platform/core/content.h"
-#include "platform/core/fields.h"
+#include "platform/base/fields.h"
 #include "platform/core/world.h"
 
 namespace bookar {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/routine.h"
+#include "platform/base/log.h"
+#include "platform/base/routine.h"
 
 namespace bookar {
 

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/math.h"
-#include "platform/core/system.h"
+#include "platform/base/math.h"
+#include "platform/base/system.h"
 #include "platform/gui/gui_draw_list.h"
 #include "platform/gui/gui_style.h"
 #include "platform/gui/on_screen_keyboard.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "platform/gui/gui_style.h"
 #include "platform/render/texture.h"
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/fields.h"
+#include "platform/base/fields.h"
 
 namespace bookar {
 

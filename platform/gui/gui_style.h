@@ -19,10 +19,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/fields.h"
-#include "platform/core/math.h"
+#include "platform/base/fields.h"
+#include "platform/base/math.h"
 #include "platform/render/texture.h"
-#include "platform/ui/font.h"
+#include "platform/text/font.h"
 
 namespace bookar {
 

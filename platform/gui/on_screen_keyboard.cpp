@@ -1,6 +1,6 @@
 #include "platform/gui/on_screen_keyboard.h"
 
-#include "platform/core/fields.h"
+#include "platform/base/fields.h"
 
 namespace bookar {
 

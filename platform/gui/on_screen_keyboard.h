@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/core/fields_fwd.h"
+#include "platform/base/fields_fwd.h"
 
 namespace bookar {
 

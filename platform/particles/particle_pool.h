@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

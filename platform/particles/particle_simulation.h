@@ -1,6 +1,6 @@
 #pragma once
 // Moves every enabled particle system on once per frame, after animation.
-#include "platform/core/advancing.h"
+#include "platform/base/advancing.h"
 #include "platform/particles/particle_system.h"
 
 namespace bookar {

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "platform/particles/particle_pool.h"
 
 namespace bookar {

@@ -6,8 +6,8 @@
 // solver. Values set in code are the caller's to keep in range.
 #include <type_traits>
 
-#include "platform/core/fields.h"
-#include "platform/core/math.h"
+#include "platform/base/fields.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

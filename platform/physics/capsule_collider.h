@@ -3,7 +3,7 @@
 // rounded ends included (a height below twice the radius gives a ball).
 #include <array>
 
-#include "platform/core/fields_fwd.h"
+#include "platform/base/fields_fwd.h"
 #include "platform/physics/bounded.h"
 #include "platform/physics/collider.h"
 

@@ -8,7 +8,7 @@
 // rigid body. Triggers and mesh colliders never join a body's shape; they
 // follow their object.
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

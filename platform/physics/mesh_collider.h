@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/base/fields.h"
 #include "platform/physics/collider.h"
 
 namespace bookar {

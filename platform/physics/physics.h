@@ -15,11 +15,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/math.h"
-#include "platform/core/system.h"
-#include "platform/core/time.h"
-#include "platform/physics/ray.h"
-#include "platform/render/layer_mask.h"
+#include "platform/base/math.h"
+#include "platform/base/system.h"
+#include "platform/base/time.h"
+#include "platform/physics/raycast_hit.h"
+#include "platform/base/layer_mask.h"
 
 namespace bookar {
 

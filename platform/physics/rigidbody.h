@@ -7,7 +7,7 @@
 // set in code is taken at the next step. A kinematic body follows its
 // transform and pushes dynamic ones; forces do not move it.
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "platform/physics/bounded.h"
 
 namespace bookar {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "platform/physics/bounded.h"
-#include "platform/physics/ray.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/physics/rigidbody.h"
 
 namespace bookar {

@@ -19,7 +19,7 @@
 // a hard turn at speed, it slides and the slip grows. A brake that can stop
 // the spin within the step locks the wheel, which then drags along the
 // ground with at most the brake's torque / radius.
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

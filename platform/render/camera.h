@@ -5,9 +5,8 @@
 // first; equal depths in scene order), into its target texture or, without
 // one, onto the screen, within its viewport rectangle.
 #include "platform/core/component.h"
-#include "platform/core/math.h"
-#include "platform/physics/ray.h"
-#include "platform/render/layer_mask.h"
+#include "platform/base/math.h"
+#include "platform/base/layer_mask.h"
 #include "platform/render/render_texture.h"
 
 namespace bookar {

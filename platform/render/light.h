@@ -5,8 +5,8 @@
 // its range. The colour temperature (kelvin) is the one a camera's light
 // estimate reports for the room, set by the components that follow it.
 #include "platform/core/component.h"
-#include "platform/core/math.h"
-#include "platform/render/layer_mask.h"
+#include "platform/base/math.h"
+#include "platform/base/layer_mask.h"
 
 namespace bookar {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/fields.h"
-#include "platform/core/math.h"
+#include "platform/base/fields.h"
+#include "platform/base/math.h"
 #include "platform/render/texture.h"
 
 namespace bookar {

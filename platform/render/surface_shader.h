@@ -2,7 +2,7 @@
 // The one shader every surface is drawn with: meshes lit or unlit, UI
 // quads, glyphs and the AR background alike. Colour = material colour ×
 // vertex colour × texture, then × the light that reaches it when lit.
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "platform/render/gl.h"
 
 namespace bookar {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/base/fields.h"
 
 namespace bookar {
 

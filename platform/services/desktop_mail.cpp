@@ -14,7 +14,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/services/device_record.h"
 
 namespace bookar {

@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/services/device_record.h"
 #include "platform/services/dialog_screen.h"
 #include "platform/services/image.h"

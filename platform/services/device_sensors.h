@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/core/math.h"
-#include "platform/core/system.h"
+#include "platform/base/math.h"
+#include "platform/base/system.h"
 
 namespace bookar {
 

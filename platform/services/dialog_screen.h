@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/math.h"
-#include "platform/core/system.h"
+#include "platform/base/math.h"
+#include "platform/base/system.h"
 #include "platform/services/app.h"
 #include "platform/services/input.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/fields.h"
+#include "platform/base/fields.h"
 
 namespace bookar {
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/core/time.h"
+#include "platform/base/time.h"
 
 namespace bookar {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/core/system.h"
+#include "platform/base/system.h"
 
 namespace bookar {
 

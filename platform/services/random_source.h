@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/core/system.h"
+#include "platform/base/system.h"
 
 namespace bookar {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/system.h"
+#include "platform/base/system.h"
 
 namespace bookar {
 

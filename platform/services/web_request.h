@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/routine.h"
+#include "platform/base/routine.h"
 
 namespace bookar {
 

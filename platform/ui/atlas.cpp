@@ -8,7 +8,7 @@
 
 #include "platform/core/content.h"
 #include "platform/services/image.h"
-#include "platform/ui/shared_resource.h"
+#include "platform/base/shared_resource.h"
 
 namespace bookar {
 

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/fields.h"
-#include "platform/core/math.h"
+#include "platform/base/fields.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/core/ref.h"
+#include "platform/base/ref.h"
 #include "platform/ui/touch_events.h"
 
 namespace bookar {

@@ -2,7 +2,7 @@
 // Where an object is drawn on the screen, for input that aims at it by name.
 #include <optional>
 
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/ui/font.h"
+#include "platform/text/font.h"
 
 namespace bookar {
 

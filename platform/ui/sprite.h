@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "platform/ui/atlas.h"
 
 namespace bookar {

@@ -10,7 +10,7 @@
 // Each is delivered to every component of the object that implements it,
 // enabled or not; a component that should not react while disabled checks
 // that itself.
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

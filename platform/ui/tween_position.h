@@ -9,9 +9,9 @@
 // after a fresh delay. On arriving it disables itself.
 #include <vector>
 
-#include "platform/core/advancing.h"
+#include "platform/base/advancing.h"
 #include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 
 namespace bookar {
 

@@ -21,10 +21,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/math.h"
-#include "platform/core/ref.h"
-#include "platform/core/system.h"
-#include "platform/physics/ray.h"
+#include "platform/base/math.h"
+#include "platform/base/ref.h"
+#include "platform/base/system.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/services/input.h"
 
 namespace bookar {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/core/math.h"
-#include "platform/core/ref.h"
+#include "platform/base/math.h"
+#include "platform/base/ref.h"
 #include "platform/ui/touch_events.h"
 
 namespace bookar {

@@ -6,8 +6,8 @@
 // the screen's proportions, as a picture of the screen does. Fitted before
 // each frame is drawn, so a resized screen takes effect at once.
 #include "platform/core/component.h"
-#include "platform/core/math.h"
-#include "platform/core/ref.h"
+#include "platform/base/math.h"
+#include "platform/base/ref.h"
 
 namespace bookar {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "platform/services/image.h"
 #include "support/run_bookar.h"
 

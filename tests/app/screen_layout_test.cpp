@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/render/text_raster.h"
+#include "platform/text/text_raster.h"
 #include "support/dumped_run.h"
 
 namespace bookar::test_support {

@@ -3,7 +3,7 @@
 #include "country/CountryDetection.h"
 #include "country/PlaceLocatorOnGlobe.h"
 #include "country/country_components.h"
-#include "platform/core/math.h"
+#include "platform/base/math.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

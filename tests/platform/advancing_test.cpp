@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/advancing.h"
+#include "platform/base/advancing.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

@@ -170,6 +170,7 @@ TEST(Timekeeping, PhysicsStepsFollowGameTimeExactly) {
         options.dataFolder = data.path;
         options.clock = std::make_unique<ExactClock>(c.frameTime);
         Engine engine(std::move(options));
+        addPlatformParts(engine);
         struct StepCounter : Component {
             static void describe(TypeBuilder<StepCounter>& type) { type.name("StepCounter"); }
             int64_t steps = 0;

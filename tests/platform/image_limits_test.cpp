@@ -10,7 +10,7 @@
 
 #include "platform/render/texture.h"
 #include "platform/services/image.h"
-#include "platform/services/loaded_image.h"
+#include "platform/render/loaded_image.h"
 #include "platform/services/web_request.h"
 #include "support/claimed_size.h"
 #include "support/temp_folder.h"

@@ -1,6 +1,6 @@
 // Locale-free number parsing with every allowance: the cases that separate
 // a correct reading from a near miss.
-#include "platform/core/invariant_number.h"
+#include "platform/base/invariant_number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The engine's log keeps every line on one line of output, whatever text a
 // file or a server put into it.
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 #include <gtest/gtest.h>
 

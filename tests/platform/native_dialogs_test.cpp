@@ -3,7 +3,7 @@
 // spinner that answers nothing and lets touches through, the others taking
 // them while they are up;
 // drawn on the display's picture and never in the app's own capture.
-#include "platform/render/render_system.h"
+#include "platform/frame/render_system.h"
 #include "platform/services/dialog_screen.h"
 #include "platform/services/runtime_permissions.h"
 #include "render_pixels.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
-#include "platform/render/render_system.h"
+#include "platform/frame/render_system.h"
 #include "platform/services/image.h"
 #include "platform/services/screen_capture.h"
 

@@ -141,6 +141,7 @@ TEST_F(SceneTest, LaterContentFoldersReplaceFilesOfTheSamePath) {
     options.contentFolders = {content.path, extra.path};
     options.dataFolder = data.path;
     Engine layered(std::move(options));
+    addPlatformParts(layered);
     layered.scenes.load("second");
     layered.frame();
     EXPECT_NE(layered.find("Replaced"), nullptr);

@@ -1,5 +1,5 @@
 // The stopwatch on a stepped clock.
-#include "platform/core/stopwatch.h"
+#include "platform/base/stopwatch.h"
 
 #include <gtest/gtest.h>
 

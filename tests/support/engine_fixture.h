@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/registration.h"
 #include "support/temp_folder.h"
 
 namespace bookar::test_support {
@@ -71,6 +72,7 @@ inline std::unique_ptr<Engine> makeEngine(const std::filesystem::path& dataFolde
     options.app.platform = rig.platform;
     options.app.systemLanguage = rig.systemLanguage;
     auto engine = std::make_unique<Engine>(std::move(options));
+    addPlatformParts(*engine);
     engine->log.keep = true;
     for (RegisterComponents registerFolder : components) registerFolder(engine->registry);
     engine->registry.add<Probe>();

@@ -1,6 +1,6 @@
 // The drag spinners: a finger that lands on a collider turns the model from
 // the next frame on; after it lifts the model coasts and slows down.
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "touch_fixture.h"
 
 namespace bookar::test_support {

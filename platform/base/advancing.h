@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/system.h"
-#include "platform/core/time.h"
+#include "platform/base/system.h"
+#include "platform/base/time.h"
 
 namespace bookar {
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/system.h"
+#include "platform/base/system.h"
 #include "platform/services/screen_capture.h"
 
 namespace bookar {

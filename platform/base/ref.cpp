@@ -1,4 +1,4 @@
-#include "platform/core/ref.h"
+#include "platform/base/ref.h"
 
 namespace bookar {
 

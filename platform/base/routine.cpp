@@ -1,8 +1,7 @@
-#include "platform/core/routine.h"
+#include "platform/base/routine.h"
 
 #include <algorithm>
 
-#include "platform/core/component.h"
 
 namespace bookar {
 
@@ -92,14 +91,14 @@ bool WaitRoutine::await_suspend(Routine::Handle routine) {
 }
 
 Routines::Routines(std::function<double()> now,
-                   std::function<void(Component&, std::exception_ptr)> report)
+                   std::function<void(RoutineOwner&, std::exception_ptr)> report)
     : now_(std::move(now)), report_(std::move(report)) {}
 
 Routines::~Routines() {
     for (Routine::Handle routine : active_) routine.destroy();
 }
 
-RoutineHandle Routines::start(Component& owner, Routine routine, std::string name) {
+RoutineHandle Routines::start(RoutineOwner& owner, Routine routine, std::string name) {
     Routine::Handle handle = std::exchange(routine.handle_, {});
     if (!handle) return {};
     Routine::promise_type& p = handle.promise();
@@ -115,7 +114,7 @@ RoutineHandle Routines::start(Component& owner, Routine routine, std::string nam
     return started;
 }
 
-void Routines::stop(Component& owner, std::string_view name) {
+void Routines::stop(RoutineOwner& owner, std::string_view name) {
     for (Routine::promise_type* p = owner.firstRoutine_; p; p = p->nextOfOwner)
         if (p->name == name && !p->name.empty()) p->stopped = garbage_ = true;
 }
@@ -124,7 +123,7 @@ void Routines::stop(RoutineHandle routine) {
     if (Routine::Handle handle = find(routine.id)) handle.promise().stopped = garbage_ = true;
 }
 
-void Routines::stopAll(Component& owner) {
+void Routines::stopAll(RoutineOwner& owner) {
     // The list goes with them, so that collecting them later need not come
     // back to an owner that may be on its way out.
     Routine::promise_type* p = std::exchange(owner.firstRoutine_, nullptr);

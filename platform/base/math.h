@@ -26,6 +26,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// A half-line: where it starts and its unit direction.
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};  // unit length
+    Vec3 point(float distance) const { return origin + direction * distance; }
+};
+
 namespace axis {
 inline constexpr Vec3 right{1, 0, 0};
 inline constexpr Vec3 up{0, 1, 0};

@@ -1,11 +1,11 @@
-#include "platform/ui/font.h"
+#include "platform/text/font.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 
 #include "platform/core/content.h"
-#include "platform/ui/shared_resource.h"
+#include "platform/base/shared_resource.h"
 
 namespace bookar {
 

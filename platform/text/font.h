@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/fields.h"
+#include "platform/base/fields.h"
 
 namespace bookar {
 

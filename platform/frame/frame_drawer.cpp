@@ -1,4 +1,4 @@
-#include "platform/render/frame_drawer.h"
+#include "platform/frame/frame_drawer.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,7 +10,7 @@
 #include "platform/ar/tracked_image.h"
 #include "platform/core/content.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/core/world.h"
 #include "platform/gui/gui_draw_list.h"
 #include "platform/particles/particle_system.h"

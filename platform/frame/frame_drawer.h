@@ -10,7 +10,7 @@
 
 #include "platform/render/gpu_resources.h"
 #include "platform/render/surface_shader.h"
-#include "platform/render/text_raster.h"
+#include "platform/text/text_raster.h"
 
 namespace bookar {
 

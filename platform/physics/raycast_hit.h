@@ -1,16 +1,10 @@
 #pragma once
-// A ray, and what a ray cast into the physics scene hits.
-#include "platform/core/math.h"
+// What a ray cast into the physics scene hits.
+#include "platform/base/math.h"
 
 namespace bookar {
 
 class Collider;
-
-struct Ray {
-    Vec3 origin{0, 0, 0};
-    Vec3 direction{0, 0, 1};  // unit length
-    Vec3 point(float distance) const { return origin + direction * distance; }
-};
 
 struct RaycastHit {
     Collider* collider = nullptr;

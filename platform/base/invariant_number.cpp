@@ -1,4 +1,4 @@
-#include "platform/core/invariant_number.h"
+#include "platform/base/invariant_number.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/core/time.h"
+#include "platform/base/time.h"
 
 #include <algorithm>
 

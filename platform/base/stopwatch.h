@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/core/time.h"
+#include "platform/base/time.h"
 
 namespace bookar {
 

@@ -1,4 +1,4 @@
-#include "platform/render/layer_mask.h"
+#include "platform/base/layer_mask.h"
 
 #include <nlohmann/json.hpp>
 

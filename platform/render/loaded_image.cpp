@@ -1,4 +1,4 @@
-#include "platform/services/loaded_image.h"
+#include "platform/render/loaded_image.h"
 
 #include "platform/services/image.h"
 

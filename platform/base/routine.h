@@ -24,7 +24,7 @@
 
 namespace bookar {
 
-class Component;
+class RoutineOwner;
 class Routines;
 
 enum class WaitKind : uint8_t { None, Seconds, NextFrame, EndOfFrame, Condition, Routine, Ready };
@@ -48,7 +48,7 @@ public:
 
     struct promise_type {
         Routines* scheduler = nullptr;
-        Component* owner = nullptr;
+        RoutineOwner* owner = nullptr;
         uint32_t id = 0;
         std::string name;  // empty when not started by name
         WaitKind wait = WaitKind::None;
@@ -132,18 +132,31 @@ inline WaitUntil waitUntil(std::function<bool()> condition) { return {std::move(
 // Until a routine started earlier has ended (at once when it already has).
 inline WaitRoutine waitFor(RoutineHandle routine) { return {routine}; }
 
+// What routines belong to and end with (every component is one). Its
+// routines are linked through it, so that ending them with it costs what it
+// owns, not what runs.
+class RoutineOwner {
+protected:
+    RoutineOwner() = default;
+    ~RoutineOwner() = default;
+
+private:
+    friend class Routines;
+    Routine::promise_type* firstRoutine_ = nullptr;
+};
+
 // The engine's scheduler of routines.
 class Routines {
 public:
     // `now` gives the game time at the start of the current frame;
     // `report` writes the line for a routine that ended with an error.
-    Routines(std::function<double()> now, std::function<void(Component&, std::exception_ptr)> report);
+    Routines(std::function<double()> now, std::function<void(RoutineOwner&, std::exception_ptr)> report);
     ~Routines();
 
-    RoutineHandle start(Component& owner, Routine routine, std::string name = {});
-    void stop(Component& owner, std::string_view name);  // every instance of that name
+    RoutineHandle start(RoutineOwner& owner, Routine routine, std::string name = {});
+    void stop(RoutineOwner& owner, std::string_view name);  // every instance of that name
     void stop(RoutineHandle routine);
-    void stopAll(Component& owner);
+    void stopAll(RoutineOwner& owner);
     bool running(RoutineHandle routine) const;
     size_t count() const;
 
@@ -167,7 +180,7 @@ private:
     bool due(const Routine::promise_type& routine, bool endOfFrame) const;
 
     std::function<double()> now_;
-    std::function<void(Component&, std::exception_ptr)> report_;
+    std::function<void(RoutineOwner&, std::exception_ptr)> report_;
     std::vector<Routine::Handle> active_;
     uint64_t pass_ = 0;
     uint32_t nextId_ = 1;

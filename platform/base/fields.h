@@ -12,8 +12,9 @@
 // Color (r, g, b[, a]), Rect (x, y, width, height), Mat4 (four rows of four
 // numbers), enums with EnumNames, std::vector of any of these, plain records
 // with a static `describe` (also held by a std::shared_ptr, null for none),
-// std::optional of any of these (null for none), Ref<GameObject>,
-// Ref<SomeComponent> and ResourcePath. A field is copied (for a copy of its
+// std::optional of any of these (null for none), ResourcePath, and
+// Ref<GameObject> and Ref<SomeComponent>, whose codecs know the objects of a
+// scene (core/reference_fields.h). A field is copied (for a copy of its
 // object) by assignment, its references re-aimed by a CopyMap.
 //
 // Only the JSON library's declarations are included here: the readers and
@@ -33,10 +34,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/fields_fwd.h"
-#include "platform/core/math.h"
-#include "platform/core/ref.h"
-#include "platform/core/resource_path.h"
+#include "platform/base/fields_fwd.h"
+#include "platform/base/math.h"
+#include "platform/base/ref.h"
+#include "platform/base/resource_path.h"
 
 namespace bookar {
 
@@ -147,9 +148,6 @@ void readLoaded(Pointer& out, const Json& value, FieldContext& context, const ch
         throw FieldError(e.what());
     }
 }
-GameObject* objectReference(const Json& value, FieldContext& context, std::string* componentName);
-Component* componentReference(const Json& value, FieldContext& context,
-                              const std::function<bool(Component&)>& matches);
 
 bool isNull(const Json& value);
 
@@ -167,8 +165,6 @@ void makeArray(Json& out);
 Json& appendElement(Json& out);
 void makeObject(Json& out);
 Json& addMember(Json& out, const std::string& key);
-// A reference to an object, or to one of its components (null for none).
-void writeReference(const GameObject* object, const Component* component, Json& out);
 }  // namespace fields_detail
 
 template <class T>
@@ -362,28 +358,6 @@ struct FieldCodec<std::shared_ptr<R>, std::void_t<decltype(&R::describe)>> {
     }
 };
 
-template <>
-struct FieldCodec<Ref<GameObject>> {
-    static void read(Ref<GameObject>& out, const Json& value, FieldContext& context);
-    static void write(const Ref<GameObject>& value, Json& out);
-};
-
-// A component reference: {"object": "id"} takes the first component of the
-// field's type on that object; {"object": "id", "component": "TypeName"}
-// takes the first one of that registered type.
-template <class T>
-struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static void read(Ref<T>& out, const Json& value, FieldContext& context) {
-        Component* found = fields_detail::componentReference(
-            value, context, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
-        out = Ref<T>(found ? dynamic_cast<T*>(found) : nullptr);
-    }
-    static void write(const Ref<T>& value, Json& out) {
-        const T* target = value.get();
-        fields_detail::writeReference(nullptr, target, out);
-    }
-};
-
 // Copying a field: a plain assignment, but references (also inside lists
 // and records) go through the copy map.
 namespace fields_detail {
@@ -391,7 +365,6 @@ template <class F>
 struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
-void copyReference(Ref<GameObject>& to, const Ref<GameObject>& from, const CopyMap& map);
 template <class F>
 struct IsVector : std::false_type {};
 template <class T>
@@ -409,12 +382,8 @@ template <class F>
 void copyField(F& to, const F& from, const CopyMap& map) {
     if constexpr (!fields_detail::holdsReferences<F>()) {
         to = from;
-    } else if constexpr (std::is_same_v<F, Ref<GameObject>>) {
-        fields_detail::copyReference(to, from, map);
     } else if constexpr (fields_detail::IsRef<F>::value) {
-        using T = std::remove_pointer_t<decltype(from.get())>;
-        Component* copied = map.component(from.get());
-        to = Ref<T>(copied ? dynamic_cast<T*>(copied) : nullptr);
+        FieldCodec<F>::copy(to, from, map);
     } else if constexpr (requires { &F::describe; }) {
         to = from;
         for (const auto& field : FieldCodec<F>::fields()) field.copy(to, from, map);

@@ -1,4 +1,4 @@
-#include "platform/render/render_system.h"
+#include "platform/frame/render_system.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "platform/ar/ar_source.h"
 #include "platform/core/engine.h"
 #include "platform/gui/gui.h"
-#include "platform/render/frame_drawer.h"
+#include "platform/frame/frame_drawer.h"
 #include "platform/render/gl_context.h"
 #include "platform/services/dialog_screen.h"
 

@@ -3,7 +3,7 @@
 // scene it is the list of its layers, e.g. "cullingMask": [8, 9, 10].
 #include <cstdint>
 
-#include "platform/core/fields.h"
+#include "platform/base/fields.h"
 
 namespace bookar {
 

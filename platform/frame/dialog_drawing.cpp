@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/render/frame_drawer.h"
+#include "platform/frame/frame_drawer.h"
 #include "platform/services/dialog_screen.h"
 
 namespace bookar {
