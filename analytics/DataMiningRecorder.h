@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/component.h"
 #include "platform/base/stopwatch.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

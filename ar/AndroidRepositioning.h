@@ -1,8 +1,8 @@
 #pragma once
 // A fixed local offset: when created, the object moves to `repositionValue`
 // in its parent's space.
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

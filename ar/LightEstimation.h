@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "platform/ar/ar_camera_manager.h"
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/render/light.h"
 
 namespace bookar {

@@ -6,8 +6,8 @@
 // gravity back as it found it.
 #include <optional>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -7,8 +7,8 @@
 // `UseGyroscope` is set, else the accelerometer's reading. The first time the
 // device is seen in a landscape orientation, and each time it turns to the
 // other one, the object goes back to its parent's origin.
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

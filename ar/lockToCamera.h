@@ -2,8 +2,8 @@
 // A marker at the centre of the view: before the first frame it moves to the
 // point at the screen's centre on the camera's near plane; each frame it
 // logs on which side of that camera's view it is.
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/render/camera.h"
 
 namespace bookar {

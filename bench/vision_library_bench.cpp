@@ -30,8 +30,8 @@
 #include "platform/ar/library_indexer.h"
 #include "platform/ar/page_index_file.h"
 #include "platform/ar/vision_tracker.h"
-#include "platform/core/content.h"
 #include "platform/base/log.h"
+#include "platform/core/content.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "platform/ar/library_indexer.h"
 #include "platform/ar/picture_file.h"
 #include "platform/ar/reference_image_library.h"
-#include "platform/core/content.h"
 #include "platform/base/log.h"
+#include "platform/core/content.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "country/CountryData.h"
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "country/CountryDetection.h"
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/gui/on_screen_keyboard.h"
 #include "platform/render/texture.h"
 #include "shell/LoadingIndicator.h"

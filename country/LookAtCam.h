@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its object facing the main camera.
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

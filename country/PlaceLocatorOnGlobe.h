@@ -2,8 +2,8 @@
 // Turns the globe's locator to the detected latitude and longitude, at once
 // or gradually, and then looks at its parent (the globe's centre).
 #include "country/CountryDetection.h"
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

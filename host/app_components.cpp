@@ -2,12 +2,12 @@
 
 #include "platform/core/registry.h"
 
+#include "analytics/analytics_components.h"
 #include "ar/ar_components.h"
 #include "country/country_components.h"
-#include "analytics/analytics_components.h"
-#include "shell/shell_components.h"
 #include "probe/probe_components.h"
 #include "share/share_components.h"
+#include "shell/shell_components.h"
 #include "solar/solar_components.h"
 #include "touch/touch_components.h"
 #include "vehicle/vehicle_components.h"

@@ -9,8 +9,8 @@
 #include "platform/ar/ar_source.h"
 #include "platform/ar/reference_image_library.h"
 #include "platform/core/engine.h"
-#include "platform/gui/gui.h"
 #include "platform/frame/render_system.h"
+#include "platform/gui/gui.h"
 
 namespace bookar {
 

@@ -18,10 +18,10 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/sound_file_writer.h"
 #include "platform/core/engine.h"
-#include "platform/registration.h"
+#include "platform/frame/render_system.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_dump.h"
-#include "platform/frame/render_system.h"
+#include "platform/registration.h"
 #include "platform/services/device_sensors.h"
 #include "platform/services/runtime_permissions.h"
 

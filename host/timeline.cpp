@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ar/ar_source.h"
-#include "platform/core/engine.h"
 #include "platform/base/fields.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
 #include "platform/gui/gui.h"
 #include "platform/services/device_sensors.h"

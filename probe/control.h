@@ -2,8 +2,8 @@
 // The flight over the landscape: a stick pushed left turns the land under
 // the plane and banks the plane by the stick's height; any other stick does
 // nothing, so the plane keeps its last bank.
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -1,8 +1,8 @@
 #include "share/snapShotLoader.h"
 
 #include "platform/core/engine.h"
-#include "platform/render/renderer.h"
 #include "platform/render/loaded_image.h"
+#include "platform/render/renderer.h"
 #include "platform/services/web_request.h"
 #include "platform/ui/tween_position.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/gui/gui.h"
-#include "shell/ScreenCtrl.h"
 #include "platform/gui/gui_resources.h"
+#include "shell/ScreenCtrl.h"
 
 namespace bookar {
 

@@ -2,8 +2,8 @@
 // A spinning picture drawn with the immediate-mode GUI, sized and placed
 // through the scene's ScreenCtrl. Its angle follows the clock, so it does
 // not restart when shown again.
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/render/texture.h"
 
 namespace bookar {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/ui/atlas.h"
 #include "platform/text/font.h"
+#include "platform/ui/atlas.h"
 #include "platform/ui/label.h"
 
 namespace bookar {

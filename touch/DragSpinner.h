@@ -9,9 +9,9 @@
 // units from `renderingCamera`); one frame later DragRotation follows the
 // finger until it lifts; FreeSpin then coasts while LookForTouch waits again.
 // A grab during coasting stops the coasting when the drag starts.
-#include "platform/core/component.h"
 #include "platform/base/math.h"
 #include "platform/base/ref.h"
+#include "platform/core/component.h"
 #include "platform/render/camera.h"
 #include "platform/services/input.h"
 

@@ -9,8 +9,8 @@
 // drag moves the knob by the finger's travel on that plane, scaled by
 // `scale` in the knob's own axes, never along world Z (nor world X with
 // `horizontalLock`).
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/ui/touch_events.h"
 
 namespace bookar {

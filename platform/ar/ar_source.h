@@ -16,9 +16,9 @@
 
 #include "platform/ar/camera_image.h"
 #include "platform/ar/tracked_image.h"
-#include "platform/base/system.h"
 #include "platform/base/math.h"
 #include "platform/base/ref.h"
+#include "platform/base/system.h"
 
 namespace bookar {
 

@@ -4,8 +4,8 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "platform/core/content.h"
 #include "platform/base/log.h"
+#include "platform/core/content.h"
 
 namespace bookar {
 

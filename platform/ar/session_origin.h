@@ -2,8 +2,8 @@
 // The root of the AR camera rig: the AR camera and the tracked images sit
 // below it. Its local scale scales the whole rig, so content outside the rig
 // looks that much smaller.
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

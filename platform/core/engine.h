@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/content.h"
 #include "platform/base/log.h"
-#include "platform/core/registry.h"
 #include "platform/base/routine.h"
-#include "platform/core/scenes.h"
 #include "platform/base/system.h"
 #include "platform/base/time.h"
+#include "platform/core/content.h"
+#include "platform/core/registry.h"
+#include "platform/core/scenes.h"
 #include "platform/core/world.h"
 #include "platform/services/app.h"
 #include "platform/services/device_record.h"

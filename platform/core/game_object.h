@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/base/ref.h"
+#include "platform/core/component.h"
 #include "platform/core/transform.h"
 
 namespace bookar {

@@ -19,10 +19,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/base/fields.h"
-#include "platform/core/reference_fields.h"
 #include "platform/base/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/reference_fields.h"
 
 namespace bookar {
 

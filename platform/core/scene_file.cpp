@@ -8,8 +8,8 @@
 #include <map>
 #include <set>
 
-#include "platform/core/content.h"
 #include "platform/base/fields.h"
+#include "platform/core/content.h"
 #include "platform/core/world.h"
 
 namespace bookar {

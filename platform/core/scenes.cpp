@@ -1,7 +1,7 @@
 #include "platform/core/scenes.h"
 
-#include "platform/core/content.h"
 #include "platform/base/log.h"
+#include "platform/core/content.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/world.h"
 

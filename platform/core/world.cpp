@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
 #include "platform/base/log.h"
 #include "platform/base/routine.h"
+#include "platform/core/engine.h"
 
 namespace bookar {
 

@@ -5,8 +5,8 @@
 
 #include "platform/ar/ar_source.h"
 #include "platform/core/engine.h"
-#include "platform/gui/gui.h"
 #include "platform/frame/frame_drawer.h"
+#include "platform/gui/gui.h"
 #include "platform/render/gl_context.h"
 #include "platform/services/dialog_screen.h"
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/particles/particle_pool.h"
 
 namespace bookar {

@@ -7,8 +7,8 @@
 // components of both objects, when at least one of the two colliders has a
 // rigid body. Triggers and mesh colliders never join a body's shape; they
 // follow their object.
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -15,11 +15,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/layer_mask.h"
 #include "platform/base/math.h"
 #include "platform/base/system.h"
 #include "platform/base/time.h"
 #include "platform/physics/raycast_hit.h"
-#include "platform/base/layer_mask.h"
 
 namespace bookar {
 

@@ -6,8 +6,8 @@
 // the transform and its `velocity` after each step; a transform or velocity
 // set in code is taken at the next step. A kinematic body follows its
 // transform and pushes dynamic ones; forces do not move it.
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/physics/bounded.h"
 
 namespace bookar {

@@ -12,8 +12,8 @@
 // revolutions per minute.
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/physics/bounded.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/physics/rigidbody.h"

@@ -7,8 +7,8 @@
 #include "platform/core/engine.h"
 
 #include "platform/core/game_object.h"
-#include "platform/render/renderer.h"
 #include "platform/core/world.h"
+#include "platform/render/renderer.h"
 
 namespace bookar {
 

@@ -4,9 +4,9 @@
 // Every enabled camera draws each rendered frame, in order of depth (lower
 // first; equal depths in scene order), into its target texture or, without
 // one, onto the screen, within its viewport rectangle.
-#include "platform/core/component.h"
-#include "platform/base/math.h"
 #include "platform/base/layer_mask.h"
+#include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/render/render_texture.h"
 
 namespace bookar {

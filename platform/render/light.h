@@ -4,9 +4,9 @@
 // point light shines from its object's position and fades out to nothing at
 // its range. The colour temperature (kelvin) is the one a camera's light
 // estimate reports for the room, set by the components that follow it.
-#include "platform/core/component.h"
-#include "platform/base/math.h"
 #include "platform/base/layer_mask.h"
+#include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "platform/core/content.h"
 #include "platform/base/shared_resource.h"
+#include "platform/core/content.h"
 
 namespace bookar {
 

@@ -6,9 +6,9 @@
 #include <set>
 #include <tuple>
 
+#include "platform/base/shared_resource.h"
 #include "platform/core/content.h"
 #include "platform/services/image.h"
-#include "platform/base/shared_resource.h"
 
 namespace bookar {
 

@@ -4,8 +4,8 @@
 // collider on its object, a touch that clicks it (UiEvents) presses it.
 #include <string>
 
-#include "platform/core/component.h"
 #include "platform/base/ref.h"
+#include "platform/core/component.h"
 #include "platform/ui/touch_events.h"
 
 namespace bookar {

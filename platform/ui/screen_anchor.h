@@ -9,8 +9,8 @@
 // frame is drawn, so a resized screen takes effect at once.
 #include <array>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/ui/atlas.h"
 
 namespace bookar {

@@ -1,8 +1,8 @@
 #pragma once
 // A UI texture widget: shows a whole texture (a picture or a render
 // texture) at a size in pixels, centred on its object.
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 #include "platform/render/texture.h"
 
 namespace bookar {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/base/advancing.h"
-#include "platform/core/component.h"
 #include "platform/base/math.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

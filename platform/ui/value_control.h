@@ -7,9 +7,9 @@
 // toggle flips on each click.
 #include <string>
 
-#include "platform/core/component.h"
 #include "platform/base/math.h"
 #include "platform/base/ref.h"
+#include "platform/core/component.h"
 #include "platform/ui/touch_events.h"
 
 namespace bookar {

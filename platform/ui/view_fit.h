@@ -5,9 +5,9 @@
 // tighter; with `screenAspect` it is also stretched across so that it has
 // the screen's proportions, as a picture of the screen does. Fitted before
 // each frame is drawn, so a resized screen takes effect at once.
-#include "platform/core/component.h"
 #include "platform/base/math.h"
 #include "platform/base/ref.h"
+#include "platform/core/component.h"
 
 namespace bookar {
 

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/dumped_run.h"
-#include "support/run_output.h"
 #include "ar/ar_rig.h"
 #include "host/run_command.h"
 #include "platform/ar/reference_image_library.h"
+#include "support/dumped_run.h"
+#include "support/run_output.h"
 
 namespace bookar::test_support {
 namespace {

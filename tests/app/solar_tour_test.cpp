@@ -2,9 +2,9 @@
 // scene, with the speed slider raised, the Earth picked and then the Sun.
 #include <nlohmann/json.hpp>
 
-#include "support/run_output.h"
 #include "solar_fixture.h"
 #include "support/run_bookar.h"
+#include "support/run_output.h"
 
 namespace bookar::test_support {
 namespace {

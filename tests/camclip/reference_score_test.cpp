@@ -4,9 +4,9 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "book_clips.h"
 #include "camclip/page_art.h"
 #include "camclip/reference_score.h"
-#include "book_clips.h"
 
 namespace bookar::camclip {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/loaded_image.h"
 #include "platform/render/texture.h"
 #include "platform/services/image.h"
-#include "platform/render/loaded_image.h"
 #include "platform/services/web_request.h"
 #include "support/claimed_size.h"
 #include "support/temp_folder.h"

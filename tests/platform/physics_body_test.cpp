@@ -2,8 +2,8 @@
 // code, drag, kinematic bodies that follow their transforms, collisions.
 #include <cmath>
 
-#include "platform/physics/collider.h"
 #include "physics_fixture.h"
+#include "platform/physics/collider.h"
 
 namespace bookar::test_support {
 namespace {

@@ -2,6 +2,7 @@
 // Scenes of bodies and colliders, stepped one physics step per frame (the
 // exact clock's 0.02 s frame is the fixed step).
 #include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "support/engine_fixture.h"

@@ -1,7 +1,7 @@
 // Ray casts into the physics scene: nearest first, within the distance, on
 // the layers asked for (all but "ignore ray casts" by default).
-#include "platform/physics/collider.h"
 #include "physics_fixture.h"
+#include "platform/physics/collider.h"
 
 namespace bookar::test_support {
 namespace {

@@ -1,8 +1,8 @@
 // Bodies and colliders read from scene files: shapes the simulation cannot
 // take are refused at load, naming the object and the field.
+#include "physics_fixture.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
-#include "physics_fixture.h"
 
 namespace bookar::test_support {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/physics/box_collider.h"
 #include "physics_fixture.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/physics/wheel_model.h"
 
