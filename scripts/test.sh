@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds from nothing with the address and
+# Installs what is missing, checks the engine layer's include lines against
+# its layers (platform/layers.txt), builds from nothing with the address and
 # undefined-behaviour sanitizers into build-asan/, builds the programs and
 # benchmarks with clang into build-clang/ (the phone toolchain of this app is
 # clang, so the code must build there too; no debug information, which only
@@ -17,6 +18,8 @@ phase_done() {
 
 "$root/scripts/install-deps.sh"
 phase_done "installing packages"
+
+python3 "$root/scripts/check-layers.py"
 
 generator_for "$root/build-asan"
 cmake -S "$root" -B "$root/build-asan" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DBOOKAR_SANITIZE=ON \
