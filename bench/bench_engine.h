@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_options.h"
 #include "platform/registration.h"
 #include "support/temp_folder.h"
 

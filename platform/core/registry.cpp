@@ -1,5 +1,7 @@
 #include "platform/core/registry.h"
 
+#include "platform/core/game_object.h"
+
 namespace bookar {
 
 const FieldOf<Component>* ComponentType::field(std::string_view fieldName) const {

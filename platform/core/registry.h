@@ -22,14 +22,10 @@
 #include "platform/base/fields.h"
 #include "platform/base/routine.h"
 #include "platform/core/component.h"
+#include "platform/core/message_argument.h"
 #include "platform/core/reference_fields.h"
 
 namespace bookar {
-
-class GameObject;
-
-// The optional argument of a handler called by name.
-using MessageArgument = std::variant<std::monostate, bool, int32_t, float, std::string, GameObject*>;
 
 struct ComponentType {
     std::string name;

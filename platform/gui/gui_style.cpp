@@ -6,6 +6,7 @@
 #include <array>
 #include <fstream>
 
+#include "platform/base/field_context.h"
 #include "platform/core/content.h"
 
 namespace bookar {

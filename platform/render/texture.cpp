@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/field_context.h"
 #include "platform/core/content.h"
 #include "platform/services/image.h"
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/base/field_context.h"
 #include "platform/base/shared_resource.h"
 #include "platform/core/content.h"
 
