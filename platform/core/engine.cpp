@@ -5,6 +5,7 @@
 
 #include "platform/core/content.h"
 #include "platform/core/engine_options.h"
+#include "platform/core/message_argument.h"
 #include "platform/core/world.h"
 #include "platform/services/desktop_mail.h"
 #include "platform/services/desktop_services.h"
@@ -169,6 +170,8 @@ void Engine::shutdown() {
     world.runAppQuit();
     world.destroyAll();
 }
+
+bool Engine::sendMessage(GameObject& object, std::string_view name) { return sendMessage(object, name, {}); }
 
 bool Engine::sendMessage(GameObject& object, std::string_view name, const MessageArgument& argument) {
     bool handled = false;

@@ -20,7 +20,6 @@
 #include "platform/base/routine.h"
 #include "platform/base/system.h"
 #include "platform/base/time.h"
-#include "platform/core/message_argument.h"
 #include "platform/core/scenes.h"
 #include "platform/services/app.h"
 #include "platform/services/device_record.h"
@@ -41,6 +40,7 @@ class Transform;
 class Web;
 class World;
 struct EngineOptions;
+struct MessageArgument;
 
 class Engine {
 public:
@@ -106,8 +106,10 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
 
     // Runs every handler of that name on the object's components; with none,
-    // logs an error. Returns whether any ran.
-    bool sendMessage(GameObject& object, std::string_view name, const MessageArgument& argument = {});
+    // logs an error. Returns whether any ran. The argument is for handlers
+    // that take one (core/message_argument.h).
+    bool sendMessage(GameObject& object, std::string_view name);
+    bool sendMessage(GameObject& object, std::string_view name, const MessageArgument& argument);
 
 private:
     void runPhase(Phase phase);

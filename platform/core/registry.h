@@ -16,16 +16,26 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include "platform/base/fields.h"
 #include "platform/base/routine.h"
 #include "platform/core/component.h"
-#include "platform/core/message_argument.h"
 #include "platform/core/reference_fields.h"
 
 namespace bookar {
+
+class GameObject;
+struct MessageArgument;
+
+namespace registry_detail {
+// The argument's value if it holds a V, else nullptr; V is one of the kinds
+// of value a MessageArgument holds.
+template <class V>
+    requires std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, float> ||
+             std::is_same_v<V, std::string> || std::is_same_v<V, GameObject*>
+const V* argumentAs(const MessageArgument& argument);
+}  // namespace registry_detail
 
 struct ComponentType {
     std::string name;
@@ -63,7 +73,7 @@ public:
     TypeBuilder& handler(std::string handlerName, void (T::*method)(A)) {
         using Value = std::decay_t<A>;
         type_.handlers[handlerName] = [method, handlerName](Component& c, const MessageArgument& argument) {
-            const Value* value = std::get_if<Value>(&argument);
+            const Value* value = registry_detail::argumentAs<Value>(argument);
             if (!value) throw std::invalid_argument("handler " + handlerName + " called with the wrong kind of argument");
             (static_cast<T&>(c).*method)(*value);
         };
