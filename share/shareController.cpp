@@ -14,7 +14,6 @@
 #include "platform/services/local_time.h"
 #include "platform/services/mail.h"
 #include "platform/services/screen_capture.h"
-#include "platform/services/settings.h"
 #include "share/gallery_title.h"
 
 namespace bookar {
@@ -44,7 +43,7 @@ void shareController::describe(TypeBuilder<shareController>& type) {
         .routine("OnHome", &shareController::OnHome);
 }
 
-std::string shareController::screenshotPath() const { return engine().settings.dataFolder().string() + screenshotFile; }
+std::string shareController::screenshotPath() const { return engine().dataFolder() + screenshotFile; }
 
 void shareController::onStart() {
     myImage = engine().findWithTag(frameTag);

@@ -22,7 +22,8 @@ struct Engine::Parts {
           content(std::move(options.contentFolders)),
           settings(options.dataFolder, [&engine](const std::string& problem) { engine.log.error(problem); }),
           services(std::move(options.services)),
-          clock(options.clock ? std::move(options.clock) : std::make_unique<ExactClock>()) {}
+          clock(options.clock ? std::move(options.clock) : std::make_unique<ExactClock>()),
+          dataFolder(options.dataFolder.string()) {}
 
     Registry registry;
     World world;
@@ -32,6 +33,7 @@ struct Engine::Parts {
     Input input;
     Services services;
     std::unique_ptr<Clock> clock;
+    std::string dataFolder;
     std::vector<std::unique_ptr<System>> systems;
     std::array<std::vector<System*>, static_cast<size_t>(Phase::Count)> systemsByPhase;
 };
@@ -51,12 +53,12 @@ Engine::Engine(EngineOptions options)
       input(parts_->input),
       scenes(world, registry, content, log) {
     Services& services = parts_->services;
-    const std::filesystem::path& dataFolder = settings.dataFolder();
+    const std::filesystem::path folder = parts_->dataFolder;
     if (!services.dialogs) services.dialogs = std::make_unique<DesktopDialogs>(deviceRecord);
     if (!services.browser) services.browser = std::make_unique<DesktopBrowser>(deviceRecord);
-    if (!services.gallery) services.gallery = std::make_unique<DesktopGallery>(deviceRecord, dataFolder);
+    if (!services.gallery) services.gallery = std::make_unique<DesktopGallery>(deviceRecord, folder);
     if (!services.mail) services.mail =
-            std::make_unique<DesktopMail>(deviceRecord, dataFolder, [this] { return system<LocalTime>().now(); });
+            std::make_unique<DesktopMail>(deviceRecord, folder, [this] { return system<LocalTime>().now(); });
 }
 
 Engine::~Engine() {
@@ -68,6 +70,7 @@ Browser& Engine::browser() { return *parts_->services.browser; }
 Gallery& Engine::gallery() { return *parts_->services.gallery; }
 Mail& Engine::mail() { return *parts_->services.mail; }
 Clock& Engine::clock() { return *parts_->clock; }
+const std::string& Engine::dataFolder() const { return parts_->dataFolder; }
 
 size_t system_detail::nextSlot() {
     static std::atomic<size_t> count = 0;

@@ -66,7 +66,7 @@ public:
     Registry& registry;
     World& world;
     ContentIndex& content;
-    Settings& settings;  // also knows the data folder
+    Settings& settings;
     Web& web;
     Input& input;
     Scenes scenes;
@@ -86,6 +86,8 @@ public:
     void shutdown();
 
     Clock& clock();
+    // The folder of the stored settings and the app's other files, as a path's text.
+    const std::string& dataFolder() const;
 
     // Adds a system that runs at the given phases, after the systems added
     // before it. One of each type.

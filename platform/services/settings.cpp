@@ -93,7 +93,7 @@ std::string aboutKey(const char* action, std::string_view key) {
 
 Settings::Settings(const std::filesystem::path& dataDir,
                    std::function<void(const std::string&)> onError)
-    : dataFolder_(dataDir), file_(fileIn(dataDir)), onError_(std::move(onError)) {
+    : file_(fileIn(dataDir)), onError_(std::move(onError)) {
     const auto fail = [this](const std::string& why) {
         close();
         throw SettingsError("cannot open settings file " + file_.string() + ": " + why);

@@ -46,9 +46,6 @@ public:
     Settings& operator=(const Settings&) = delete;
 
     static std::filesystem::path fileIn(const std::filesystem::path& dataDir);
-    // The data folder the settings are stored in; the app keeps its other
-    // files there too.
-    const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
     bool hasKey(std::string_view key) const;
     // Typed reads give the fallback when the key is absent or holds another type.
@@ -74,7 +71,6 @@ private:
     void report(const std::string& what) const;
     void close() noexcept;
 
-    std::filesystem::path dataFolder_;
     std::filesystem::path file_;
     std::function<void(const std::string&)> onError_;
     sqlite3* db_ = nullptr;
