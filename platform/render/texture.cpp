@@ -4,6 +4,7 @@
 
 #include "platform/base/field_context.h"
 #include "platform/core/content.h"
+#include "platform/render/texture_file.h"
 #include "platform/services/image.h"
 
 namespace bookar {
