@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/engine_options.h"
+#include "platform/core/world.h"
 #include "platform/registration.h"
 #include "support/temp_folder.h"
 
