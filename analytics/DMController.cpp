@@ -1,6 +1,8 @@
 #include "analytics/DMController.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/services/settings.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,6 +1,8 @@
 #include "analytics/DataMiningRecorder.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/services/settings.h"
 
 namespace bookar {
 

@@ -1,5 +1,6 @@
 #include "analytics/analytics_components.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 #include "analytics/DMController.h"

@@ -1,6 +1,7 @@
 #include "ar/AugmentedImageSceneLoaderOriginal.h"
 
 #include "platform/core/engine.h"
+#include "platform/services/dialogs.h"
 
 namespace bookar {
 

@@ -1,6 +1,9 @@
 #include "ar/MarkerAnchor.h"
 
+#include "platform/base/rotation.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "ar/PageGravity.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/physics/physics.h"
 

@@ -1,6 +1,10 @@
 #include "ar/ResetCamera.h"
 
+#include "platform/base/rotation.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
+#include "platform/services/dialogs.h"
 
 namespace bookar {
 

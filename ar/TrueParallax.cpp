@@ -1,6 +1,7 @@
 #include "ar/TrueParallax.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/services/device_sensors.h"
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_options.h"
+#include "platform/core/world.h"
 #include "platform/registration.h"
 #include "support/temp_folder.h"
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "bench/bench_engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 
 namespace bookar::bench {
 namespace {

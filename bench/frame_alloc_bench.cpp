@@ -13,6 +13,7 @@
 #include "host/run_command.h"
 #include "platform/ar/ar_source.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/tween_position.h"
 

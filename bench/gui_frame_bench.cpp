@@ -9,7 +9,9 @@
 #include "country/CountryDetection.h"
 #include "host/app_components.h"
 #include "host/run_command.h"
+#include "platform/core/game_object.h"
 #include "platform/gui/gui.h"
+#include "platform/services/settings.h"
 
 namespace bookar::bench {
 namespace {

@@ -22,6 +22,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/services/input.h"
 #include "touch/ZenuJoystickNew.h"
 
 namespace bookar::bench {

@@ -13,6 +13,7 @@
 #include "host/app_components.h"
 #include "host/run_command.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/core/game_object.h"
 #include "platform/particles/particle_system.h"
 #include "platform/ui/value_control.h"
 #include "touch/ZenuJoystickNew.h"

@@ -15,6 +15,7 @@
 #include "platform/ar/ar_source.h"
 #include "platform/ar/tracked_image.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/frame/render_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/gpu_resources.h"

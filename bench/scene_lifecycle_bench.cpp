@@ -20,6 +20,7 @@
 
 #include "bench/bench_engine.h"
 #include "platform/animation/animation.h"
+#include "platform/core/world.h"
 #include "platform/ui/tween_position.h"
 
 namespace bookar::bench {

@@ -12,6 +12,8 @@
 #include "bench/bench_engine.h"
 #include "host/app_components.h"
 #include "host/run_command.h"
+#include "platform/base/rotation.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "solar/solarSystemController.h"
 

@@ -1,7 +1,11 @@
 #include "country/CountryDetection.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/render/texture.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/settings.h"
+#include "platform/services/web_request.h"
 
 #include "country/geolocation_answer.h"
 

@@ -1,6 +1,7 @@
 #include "country/DisplayCountry.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/gui/gui.h"
 #include "shell/ScreenCtrl.h"
 

@@ -1,6 +1,8 @@
 #include "country/LookAtCam.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/core/transform.h"
 #include "platform/render/camera.h"
 
 namespace bookar {

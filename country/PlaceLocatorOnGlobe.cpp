@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/core/transform.h"
 
 namespace bookar {
 

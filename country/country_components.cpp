@@ -1,5 +1,6 @@
 #include "country/country_components.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 #include "country/CountryData.h"

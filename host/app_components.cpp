@@ -1,5 +1,6 @@
 #include "host/app_components.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 #include "analytics/analytics_components.h"

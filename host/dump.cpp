@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/core/world.h"
 #include "platform/particles/particle_system.h"
 
 namespace bookar {

@@ -8,6 +8,7 @@
 #include "host/play_window.h"
 #include "platform/ar/ar_source.h"
 #include "platform/ar/reference_image_library.h"
+#include "platform/core/content.h"
 #include "platform/core/engine.h"
 #include "platform/frame/render_system.h"
 #include "platform/gui/gui.h"

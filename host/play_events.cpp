@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <SDL.h>
+#include <glm/geometric.hpp>
 
 namespace bookar {
 

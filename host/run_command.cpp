@@ -17,13 +17,18 @@
 #include "platform/ar/camera_feed.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/sound_file_writer.h"
+#include "platform/base/system_clock.h"
+#include "platform/core/content.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_options.h"
 #include "platform/frame/render_system.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_dump.h"
 #include "platform/registration.h"
 #include "platform/services/device_sensors.h"
 #include "platform/services/runtime_permissions.h"
+#include "platform/services/settings.h"
+#include "platform/services/web_request.h"
 
 namespace bookar {
 

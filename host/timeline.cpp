@@ -11,6 +11,7 @@
 #include "platform/ar/ar_source.h"
 #include "platform/base/fields.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/scene_file.h"
 #include "platform/gui/gui.h"
 #include "platform/services/device_sensors.h"

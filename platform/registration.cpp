@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/destroy_after.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/frame/render_system.h"
 #include "platform/gui/gui.h"

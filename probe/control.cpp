@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/base/rotation.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "touch/ZenuJoystickNew.h"
 
 namespace bookar {

@@ -2,6 +2,8 @@
 
 #include "platform/animation/animation.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/ui/value_control.h"
 
 namespace bookar {

@@ -1,6 +1,8 @@
 #include "probe/onBoardCameraController.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "touch/ZenuJoystickNew.h"
 

@@ -6,7 +6,7 @@
 // controller. Switching off puts the rig and head back at once and the rest
 // after 0.5 s. Each change starts a routine of its own; one already running
 // goes on, so changes within 0.5 s interleave their steps.
-#include "platform/base/math.h"
+#include "platform/base/rotation.h"
 #include "platform/core/component.h"
 
 namespace bookar {

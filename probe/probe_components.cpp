@@ -1,5 +1,6 @@
 #include "probe/probe_components.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "probe/control.h"
 #include "probe/laserTouch.h"

@@ -4,9 +4,15 @@
 #include <fstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/frame/render_system.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/gallery.h"
 #include "platform/services/image.h"
+#include "platform/services/input.h"
 #include "platform/services/local_time.h"
+#include "platform/services/mail.h"
 #include "platform/services/screen_capture.h"
 #include "share/gallery_title.h"
 
@@ -37,7 +43,7 @@ void shareController::describe(TypeBuilder<shareController>& type) {
         .routine("OnHome", &shareController::OnHome);
 }
 
-std::string shareController::screenshotPath() const { return engine().dataFolder().string() + screenshotFile; }
+std::string shareController::screenshotPath() const { return engine().dataFolder() + screenshotFile; }
 
 void shareController::onStart() {
     myImage = engine().findWithTag(frameTag);

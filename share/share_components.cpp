@@ -1,5 +1,6 @@
 #include "share/share_components.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "share/CreateRenderTexture.h"
 #include "share/GrabRenderTexture.h"

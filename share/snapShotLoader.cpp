@@ -1,8 +1,11 @@
 #include "share/snapShotLoader.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/render/loaded_image.h"
 #include "platform/render/renderer.h"
+#include "platform/services/dialogs.h"
 #include "platform/services/web_request.h"
 #include "platform/ui/tween_position.h"
 
@@ -25,7 +28,7 @@ Routine snapShotLoader::OnScreenShot() {
     co_await waitSeconds(0.5f);
     // The folder's name may hold anything a file name can, which the address
     // must encode.
-    auto request = engine().web.get(fileUrl(engine().dataFolder() / "Screenshot.png"));
+    auto request = engine().web.get(fileUrl(std::filesystem::path(engine().dataFolder()) / "Screenshot.png"));
     co_await waitForRequest(request);
     std::string error = request->error();
     TexturePtr picture;

@@ -1,6 +1,9 @@
 #include "shell/AndroidWarning.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/settings.h"
 
 namespace bookar {
 

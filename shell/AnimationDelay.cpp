@@ -1,6 +1,7 @@
 #include "shell/AnimationDelay.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 
 #include "platform/animation/animation.h"
 

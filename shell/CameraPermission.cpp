@@ -1,6 +1,8 @@
 #include "shell/CameraPermission.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/services/dialogs.h"
 #include "platform/services/runtime_permissions.h"
 #include "shell/StoredBool.h"
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_resources.h"
 #include "shell/ScreenCtrl.h"

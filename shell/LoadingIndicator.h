@@ -2,7 +2,7 @@
 // A spinning picture drawn with the immediate-mode GUI, sized and placed
 // through the scene's ScreenCtrl. Its angle follows the clock, so it does
 // not restart when shown again.
-#include "platform/base/math.h"
+#include "platform/base/rotation.h"
 #include "platform/core/component.h"
 #include "platform/render/texture.h"
 

@@ -1,6 +1,7 @@
 #include "shell/NativeLoader_Cleaner.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 
 namespace bookar {
 

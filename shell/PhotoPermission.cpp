@@ -1,7 +1,9 @@
 #include "shell/PhotoPermission.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/services/runtime_permissions.h"
+#include "platform/services/settings.h"
 
 namespace bookar {
 

@@ -1,6 +1,7 @@
 #include "shell/ResolutionSwitchController.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "shell/interface_set.h"
 
 namespace bookar {

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/gui/gui.h"
 
 namespace bookar {

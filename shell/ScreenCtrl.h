@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/math.h"
+#include "platform/base/rotation.h"
 #include "platform/core/component.h"
 
 namespace bookar {

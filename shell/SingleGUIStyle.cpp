@@ -1,5 +1,6 @@
 #include "shell/SingleGUIStyle.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 namespace bookar {

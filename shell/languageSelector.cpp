@@ -1,6 +1,9 @@
 #include "shell/languageSelector.h"
 
+#include "platform/core/content.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/services/settings.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,6 +1,7 @@
 #include "shell/loadScene.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 
 namespace bookar {
 

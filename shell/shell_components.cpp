@@ -1,5 +1,6 @@
 #include "shell/shell_components.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 #include "shell/ARMainLabelLanguage.h"

@@ -1,6 +1,13 @@
 #include "shell/velmoraloader.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
+#include "platform/services/browser.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/gallery.h"
+#include "platform/services/input.h"
+#include "platform/services/web_request.h"
 
 #include "shell/languageSelector.h"
 #include "shell/websiteSelection.h"

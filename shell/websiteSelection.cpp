@@ -1,6 +1,8 @@
 #include "shell/websiteSelection.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/services/settings.h"
 
 #include <string_view>
 

@@ -1,5 +1,6 @@
 #include "solar/rotatorEuropaSingle.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "solar/main_texture.h"
 

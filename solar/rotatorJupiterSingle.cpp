@@ -1,6 +1,7 @@
 #include "solar/rotatorJupiterSingle.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "solar/main_texture.h"
 #include "solar/moon_orbit.h"

@@ -1,6 +1,9 @@
 #include "solar/solarSystemController.h"
 
+#include "platform/base/rotation.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 
 #include <array>
 #include <span>

@@ -1,5 +1,6 @@
 #include "solar/solar_components.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "solar/AlarmRotator.h"
 #include "solar/TestTrigger.h"

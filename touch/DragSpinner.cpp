@@ -1,6 +1,7 @@
 #include "touch/DragSpinner.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 

@@ -1,5 +1,6 @@
 #include "touch/DraggableObjectSpinnerYlocked.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 namespace bookar {

@@ -1,6 +1,7 @@
 #include "touch/ZenuJoystickNew.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_events.h"

@@ -1,7 +1,9 @@
 #include "touch/ZoomPitch.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
+#include "platform/services/input.h"
 
 namespace bookar {
 

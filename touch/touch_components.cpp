@@ -1,5 +1,6 @@
 #include "touch/touch_components.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "touch/DraggableObjectSpinner.h"
 #include "touch/DraggableObjectSpinnerYlocked.h"

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/services/input.h"
 
 namespace bookar {
 

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
+#include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
 
 namespace bookar {

@@ -1,5 +1,6 @@
 #include "vehicle/vehicle_components.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "vehicle/AR6_Controller.h"
 #include "vehicle/AntiRollBarC.h"

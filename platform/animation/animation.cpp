@@ -1,4 +1,6 @@
 #include "platform/animation/animation.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,6 +14,7 @@
 
 #include "platform/animation/animation_curve.h"
 #include "platform/base/advancing.h"
+#include "platform/base/rotation.h"
 #include "platform/core/component.h"
 
 namespace bookar {

@@ -1,5 +1,6 @@
 #include "platform/animation/animation_curve.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 namespace bookar {

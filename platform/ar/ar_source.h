@@ -16,7 +16,7 @@
 
 #include "platform/ar/camera_image.h"
 #include "platform/ar/tracked_image.h"
-#include "platform/base/math.h"
+#include "platform/base/rotation.h"
 #include "platform/base/ref.h"
 #include "platform/base/system.h"
 

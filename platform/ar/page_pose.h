@@ -8,7 +8,7 @@
 #include <opencv2/core.hpp>
 
 #include "platform/ar/camera_lens.h"
-#include "platform/base/math.h"
+#include "platform/base/rotation.h"
 
 namespace bookar {
 

@@ -1,4 +1,5 @@
 #include "platform/ar/session_origin.h"
+#include "platform/core/registry.h"
 
 #include "platform/core/engine.h"
 

@@ -1,4 +1,5 @@
 #include "platform/ar/tracked_image.h"
+#include "platform/core/registry.h"
 
 #include "platform/core/engine.h"
 

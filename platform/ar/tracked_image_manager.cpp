@@ -4,6 +4,7 @@
 
 #include "platform/ar/ar_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/world.h"
 
 namespace bookar {
 

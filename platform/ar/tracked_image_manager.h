@@ -12,6 +12,7 @@
 #include "platform/ar/reference_image_library.h"
 #include "platform/ar/tracked_image.h"
 #include "platform/base/fields.h"
+#include "platform/base/resource_path.h"
 
 namespace bookar {
 

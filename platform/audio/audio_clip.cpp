@@ -1,4 +1,5 @@
 #include "platform/audio/audio_clip.h"
+#include "platform/base/field_context.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "platform/audio/audio_source.h"
+#include "platform/core/registry.h"
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/engine.h"

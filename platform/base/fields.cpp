@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/field_context.h"
+#include "platform/base/rotation.h"
 
 namespace bookar::fields_detail {
 
@@ -133,3 +135,57 @@ void makeObject(Json& out) { out = Json::object(); }
 Json& addMember(Json& out, const std::string& key) { return out[key]; }
 
 }  // namespace bookar::fields_detail
+
+namespace bookar {
+
+void FieldCodec<Quat>::read(Quat& out, const Json& value, FieldContext&) {
+    std::array<float, 4> n{};
+    fields_detail::numbers(n.data(), 4, 4, value);
+    out = Quat(n[3], n[0], n[1], n[2]);
+}
+
+void FieldCodec<Quat>::write(const Quat& value, Json& out) {
+    const float n[] = {value.x, value.y, value.z, value.w};
+    fields_detail::writeNumbers(n, 4, out);
+}
+
+void FieldCodec<Color>::read(Color& out, const Json& value, FieldContext&) {
+    std::array<float, 4> n{0, 0, 0, 1};
+    fields_detail::numbers(n.data(), 4, 3, value);
+    out = {n[0], n[1], n[2], n[3]};
+}
+
+void FieldCodec<Color>::write(const Color& value, Json& out) {
+    const float n[] = {value.r, value.g, value.b, value.a};
+    fields_detail::writeNumbers(n, 4, out);
+}
+
+void FieldCodec<Rect>::read(Rect& out, const Json& value, FieldContext&) {
+    std::array<float, 4> n{};
+    fields_detail::numbers(n.data(), 4, 4, value);
+    out = {n[0], n[1], n[2], n[3]};
+}
+
+void FieldCodec<Rect>::write(const Rect& value, Json& out) {
+    const float n[] = {value.x, value.y, value.width, value.height};
+    fields_detail::writeNumbers(n, 4, out);
+}
+
+void FieldCodec<Mat4>::read(Mat4& out, const Json& value, FieldContext&) {
+    if (fields_detail::arraySize(value) != 4) throw FieldError("expected four rows of four numbers");
+    for (glm::length_t row = 0; row < 4; ++row) {
+        std::array<float, 4> n{};
+        fields_detail::numbers(n.data(), 4, 4, fields_detail::element(value, static_cast<size_t>(row)));
+        for (glm::length_t column = 0; column < 4; ++column) out[column][row] = n[static_cast<size_t>(column)];
+    }
+}
+
+void FieldCodec<Mat4>::write(const Mat4& value, Json& out) {
+    fields_detail::makeArray(out);
+    for (glm::length_t row = 0; row < 4; ++row) {
+        const float n[] = {value[0][row], value[1][row], value[2][row], value[3][row]};
+        fields_detail::writeNumbers(n, 4, fields_detail::appendElement(out));
+    }
+}
+
+}  // namespace bookar

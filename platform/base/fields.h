@@ -17,12 +17,14 @@
 // scene (core/reference_fields.h). A field is copied (for a copy of its
 // object) by assignment, its references re-aimed by a CopyMap.
 //
-// Only the JSON library's declarations are included here: the readers and
-// writers that look into a value are out of line in fields.cpp, so that the many files
-// that describe a type do not compile the whole library.
+// Only the JSON library's declarations are included here, and only the names
+// of the math types and of ResourcePath: the readers and writers that look
+// into a value or need more than a name are out of line in fields.cpp, so
+// that the many files that describe a type compile neither the whole library
+// nor GLM's functions nor the file system's paths. What a reader may ask of
+// the scene being loaded (FieldContext) is in field_context.h.
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,29 +37,20 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/base/fields_fwd.h"
-#include "platform/base/math.h"
+#include "platform/base/math_fwd.h"
 #include "platform/base/ref.h"
-#include "platform/base/resource_path.h"
 
 namespace bookar {
 
 using Json = nlohmann::json;
 
+class FieldContext;
 class GameObject;
+struct ResourcePath;
 
 class FieldError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// What a field reader may ask of the scene being loaded.
-class FieldContext {
-public:
-    virtual ~FieldContext() = default;
-    // The object with this id in the scene file; throws FieldError if none.
-    virtual GameObject& object(const std::string& id) = 0;
-    // The file of a resource path inside the content folders; throws FieldError if none.
-    virtual std::filesystem::path resource(const std::string& path) = 0;
 };
 
 // Where the references of a copied object point: at the copy of an object
@@ -129,25 +122,6 @@ size_t enumIndex(const Json& value, const std::string_view* names, size_t count)
 // Calls `read` for each key and value of an object; throws FieldError when
 // the value is not one.
 void forEachMember(const Json& value, const std::function<void(const std::string&, const Json&)>& read);
-// The file of a resource path value; `expected` names what it must be.
-std::filesystem::path resourceFile(const Json& value, FieldContext& context, const char* expected);
-// A resource path value found in the content folders, or an empty one for
-// null; `expected` names what it must be.
-ResourcePath optionalResource(const Json& value, FieldContext& context, const char* expected);
-// Reads a field holding a resource loaded when the scene loads: null for
-// none, else its path, made by `load(file, path)`; a `LoadError` that `load`
-// throws becomes the field's error.
-template <class LoadError, class Pointer, class Load>
-void readLoaded(Pointer& out, const Json& value, FieldContext& context, const char* expected, Load load) {
-    const ResourcePath resource = optionalResource(value, context, expected);
-    out = nullptr;
-    if (resource.empty()) return;
-    try {
-        out = load(resource.file, resource.path);
-    } catch (const LoadError& e) {
-        throw FieldError(e.what());
-    }
-}
 
 bool isNull(const Json& value);
 
@@ -197,62 +171,29 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     }
 };
 
+// Defined in fields.cpp, where the types are whole.
 template <>
 struct FieldCodec<Quat> {
-    static void read(Quat& out, const Json& value, FieldContext&) {
-        std::array<float, 4> n{};
-        fields_detail::numbers(n.data(), 4, 4, value);
-        out = Quat(n[3], n[0], n[1], n[2]);
-    }
-    static void write(const Quat& value, Json& out) {
-        const float n[] = {value.x, value.y, value.z, value.w};
-        fields_detail::writeNumbers(n, 4, out);
-    }
+    static void read(Quat& out, const Json& value, FieldContext&);
+    static void write(const Quat& value, Json& out);
 };
 
 template <>
 struct FieldCodec<Color> {
-    static void read(Color& out, const Json& value, FieldContext&) {
-        std::array<float, 4> n{0, 0, 0, 1};
-        fields_detail::numbers(n.data(), 4, 3, value);
-        out = {n[0], n[1], n[2], n[3]};
-    }
-    static void write(const Color& value, Json& out) {
-        const float n[] = {value.r, value.g, value.b, value.a};
-        fields_detail::writeNumbers(n, 4, out);
-    }
+    static void read(Color& out, const Json& value, FieldContext&);
+    static void write(const Color& value, Json& out);
 };
 
 template <>
 struct FieldCodec<Rect> {
-    static void read(Rect& out, const Json& value, FieldContext&) {
-        std::array<float, 4> n{};
-        fields_detail::numbers(n.data(), 4, 4, value);
-        out = {n[0], n[1], n[2], n[3]};
-    }
-    static void write(const Rect& value, Json& out) {
-        const float n[] = {value.x, value.y, value.width, value.height};
-        fields_detail::writeNumbers(n, 4, out);
-    }
+    static void read(Rect& out, const Json& value, FieldContext&);
+    static void write(const Rect& value, Json& out);
 };
 
 template <>
 struct FieldCodec<Mat4> {
-    static void read(Mat4& out, const Json& value, FieldContext&) {
-        if (fields_detail::arraySize(value) != 4) throw FieldError("expected four rows of four numbers");
-        for (glm::length_t row = 0; row < 4; ++row) {
-            std::array<float, 4> n{};
-            fields_detail::numbers(n.data(), 4, 4, fields_detail::element(value, static_cast<size_t>(row)));
-            for (glm::length_t column = 0; column < 4; ++column) out[column][row] = n[static_cast<size_t>(column)];
-        }
-    }
-    static void write(const Mat4& value, Json& out) {
-        fields_detail::makeArray(out);
-        for (glm::length_t row = 0; row < 4; ++row) {
-            const float n[] = {value[0][row], value[1][row], value[2][row], value[3][row]};
-            fields_detail::writeNumbers(n, 4, fields_detail::appendElement(out));
-        }
-    }
+    static void read(Mat4& out, const Json& value, FieldContext&);
+    static void write(const Mat4& value, Json& out);
 };
 
 template <class T>

@@ -1,7 +1,6 @@
 #pragma once
-// Engine time. The clock behind it is injectable: the host paces real time,
-// tests and unpaced runs step an exact clock.
-#include <chrono>
+// Engine time. The clock behind it is injectable: the host paces real time
+// (SystemClock, in system_clock.h), tests and unpaced runs step an exact clock.
 #include <cstdint>
 
 namespace bookar {
@@ -28,22 +27,6 @@ public:
 
 private:
     double elapsed_ = 0;
-};
-
-// Measures the real time between frames. A long stall counts as at most
-// `maximumFrameDuration`, so a paused process does not run hundreds of physics
-// steps at once when it wakes.
-class SystemClock : public Clock {
-public:
-    SystemClock();
-    double nextFrameDuration() override;
-    double realTime() const override;
-    double maximumFrameDuration = 1.0 / 3.0;
-
-private:
-    using Steady = std::chrono::steady_clock;
-    Steady::time_point start_, lastFrame_;
-    bool first_ = true;
 };
 
 // What the components read. Written only by the engine's loop.

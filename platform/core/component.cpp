@@ -1,4 +1,5 @@
 #include "platform/core/component.h"
+#include "platform/core/world.h"
 
 #include "platform/core/engine.h"
 

@@ -1,4 +1,5 @@
 #include "platform/core/destroy_after.h"
+#include "platform/core/registry.h"
 
 #include "platform/core/engine.h"
 

@@ -3,11 +3,40 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "platform/core/content.h"
+#include "platform/core/engine_options.h"
+#include "platform/core/message_argument.h"
+#include "platform/core/world.h"
 #include "platform/services/desktop_mail.h"
 #include "platform/services/desktop_services.h"
+#include "platform/services/input.h"
 #include "platform/services/local_time.h"
+#include "platform/services/settings.h"
+#include "platform/services/web_request.h"
 
 namespace bookar {
+
+struct Engine::Parts {
+    Parts(Engine& engine, EngineOptions& options)
+        : world(engine, registry, engine.log, engine.routines),
+          content(std::move(options.contentFolders)),
+          settings(options.dataFolder, [&engine](const std::string& problem) { engine.log.error(problem); }),
+          services(std::move(options.services)),
+          clock(options.clock ? std::move(options.clock) : std::make_unique<ExactClock>()),
+          dataFolder(options.dataFolder.string()) {}
+
+    Registry registry;
+    World world;
+    ContentIndex content;
+    Settings settings;
+    Web web;
+    Input input;
+    Services services;
+    std::unique_ptr<Clock> clock;
+    std::string dataFolder;
+    std::vector<std::unique_ptr<System>> systems;
+    std::array<std::vector<System*>, static_cast<size_t>(Phase::Count)> systemsByPhase;
+};
 
 Engine::Engine(EngineOptions options)
     : app(std::move(options.app)),
@@ -15,23 +44,33 @@ Engine::Engine(EngineOptions options)
                [this](RoutineOwner& owner, std::exception_ptr error) {
                    world.reportError(static_cast<Component&>(owner), error);  // only components own routines
                }),
-      world(*this, registry, log, routines),
-      content(std::move(options.contentFolders)),
-      scenes(world, registry, content, log),
-      settings(options.dataFolder, [this](const std::string& problem) { log.error(problem); }),
-      services_(std::move(options.services)),
-      clock_(options.clock ? std::move(options.clock) : std::make_unique<ExactClock>()),
-      dataFolder_(std::move(options.dataFolder)) {
-    if (!services_.dialogs) services_.dialogs = std::make_unique<DesktopDialogs>(deviceRecord);
-    if (!services_.browser) services_.browser = std::make_unique<DesktopBrowser>(deviceRecord);
-    if (!services_.gallery) services_.gallery = std::make_unique<DesktopGallery>(deviceRecord, dataFolder_);
-    if (!services_.mail) services_.mail =
-            std::make_unique<DesktopMail>(deviceRecord, dataFolder_, [this] { return system<LocalTime>().now(); });
+      parts_(std::make_unique<Parts>(*this, options)),
+      registry(parts_->registry),
+      world(parts_->world),
+      content(parts_->content),
+      settings(parts_->settings),
+      web(parts_->web),
+      input(parts_->input),
+      scenes(world, registry, content, log) {
+    Services& services = parts_->services;
+    const std::filesystem::path folder = parts_->dataFolder;
+    if (!services.dialogs) services.dialogs = std::make_unique<DesktopDialogs>(deviceRecord);
+    if (!services.browser) services.browser = std::make_unique<DesktopBrowser>(deviceRecord);
+    if (!services.gallery) services.gallery = std::make_unique<DesktopGallery>(deviceRecord, folder);
+    if (!services.mail) services.mail =
+            std::make_unique<DesktopMail>(deviceRecord, folder, [this] { return system<LocalTime>().now(); });
 }
 
 Engine::~Engine() {
     world.destroyAll();
 }
+
+Dialogs& Engine::dialogs() { return *parts_->services.dialogs; }
+Browser& Engine::browser() { return *parts_->services.browser; }
+Gallery& Engine::gallery() { return *parts_->services.gallery; }
+Mail& Engine::mail() { return *parts_->services.mail; }
+Clock& Engine::clock() { return *parts_->clock; }
+const std::string& Engine::dataFolder() const { return parts_->dataFolder; }
 
 size_t system_detail::nextSlot() {
     static std::atomic<size_t> count = 0;
@@ -42,15 +81,15 @@ System& Engine::addSystem(std::unique_ptr<System> system, size_t slot, std::init
     if (findSystem(slot)) throw std::logic_error("a second system of one type");
     if (systemsBySlot_.size() <= slot) systemsBySlot_.resize(slot + 1, nullptr);
     systemsBySlot_[slot] = system.get();
-    for (Phase phase : phases) systemsByPhase_[static_cast<size_t>(phase)].push_back(system.get());
-    systems_.push_back(std::move(system));
-    return *systems_.back();
+    for (Phase phase : phases) parts_->systemsByPhase[static_cast<size_t>(phase)].push_back(system.get());
+    parts_->systems.push_back(std::move(system));
+    return *parts_->systems.back();
 }
 
 void Engine::throwNoSystem() { throw std::logic_error("the engine has no system of that type"); }
 
 void Engine::runPhase(Phase phase) {
-    for (System* system : systemsByPhase_[static_cast<size_t>(phase)]) system->run(phase);
+    for (System* system : parts_->systemsByPhase[static_cast<size_t>(phase)]) system->run(phase);
 }
 
 // The order of one frame:
@@ -73,11 +112,11 @@ void Engine::runPhase(Phase phase) {
 // Systems work at the phases of steps 3, 5, 8, 10, 11 and 12, in the order
 // they were added.
 void Engine::frame() {
-    double duration = clock_->nextFrameDuration();
+    double duration = parts_->clock->nextFrameDuration();
     ++time.frameCount;
     time.frameDuration = static_cast<float>(duration);
     time.time += duration;
-    time.realtimeSinceStartup = clock_->realTime();
+    time.realtimeSinceStartup = parts_->clock->realTime();
     time.smoothDeltaTime = time.frameCount == 0
                                ? time.frameDuration
                                : time.smoothDeltaTime + 0.2f * (time.frameDuration - time.smoothDeltaTime);
@@ -135,6 +174,8 @@ void Engine::shutdown() {
     world.destroyAll();
 }
 
+bool Engine::sendMessage(GameObject& object, std::string_view name) { return sendMessage(object, name, {}); }
+
 bool Engine::sendMessage(GameObject& object, std::string_view name, const MessageArgument& argument) {
     bool handled = false;
     // Handlers may add components; those are not part of this message.
@@ -150,5 +191,20 @@ bool Engine::sendMessage(GameObject& object, std::string_view name, const Messag
         log.error("message \"" + std::string(name) + "\" has no receiver on \"" + object.path() + "\"");
     return handled;
 }
+
+GameObject& Engine::createObject(std::string name, Transform* parent) {
+    return world.createObject(std::move(name), parent);
+}
+
+GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation) {
+    return world.instantiate(original, position, rotation);
+}
+
+void Engine::destroy(GameObject& object) { world.destroy(object); }
+void Engine::destroy(GameObject& object, float seconds) { world.destroy(object, seconds); }
+void Engine::destroy(Component& component) { world.destroy(component); }
+void Engine::keepAcrossLoads(GameObject& object) { world.keepAcrossLoads(object); }
+GameObject* Engine::find(std::string_view name) const { return world.find(name); }
+GameObject* Engine::findWithTag(std::string_view tag) const { return world.findWithTag(tag); }
 
 }  // namespace bookar

@@ -1,8 +1,13 @@
 #pragma once
 // The engine: the open scenes, their lifecycle and the frame loop, with the
-// services components reach through `engine()`.
-#include <array>
-#include <filesystem>
+// services components reach through `engine()`. The parts that cost little
+// to compile are held here; the others (the world, the registry, the
+// content, the settings, web requests and input) are only declared, and a
+// file that uses one includes its header (core/world.h for `engine().world`,
+// services/input.h for `engine().input`...), so that a component's file
+// compiles only the parts it uses. An engine is made from EngineOptions
+// (core/engine_options.h).
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -11,29 +16,31 @@
 #include <vector>
 
 #include "platform/base/log.h"
+#include "platform/base/math_fwd.h"
 #include "platform/base/routine.h"
 #include "platform/base/system.h"
 #include "platform/base/time.h"
-#include "platform/core/content.h"
-#include "platform/core/registry.h"
 #include "platform/core/scenes.h"
-#include "platform/core/world.h"
 #include "platform/services/app.h"
 #include "platform/services/device_record.h"
-#include "platform/services/input.h"
-#include "platform/services/services.h"
-#include "platform/services/settings.h"
-#include "platform/services/web_request.h"
 
 namespace bookar {
 
-struct EngineOptions {
-    std::vector<std::filesystem::path> contentFolders;
-    std::filesystem::path dataFolder;  // holds the stored settings
-    std::unique_ptr<Clock> clock;      // an ExactClock at 60 frames per second when empty
-    App app;
-    Services services;  // the desktop implementation of each one left empty
-};
+class Browser;
+class Component;
+class ContentIndex;
+class Dialogs;
+class Gallery;
+class GameObject;
+class Input;
+class Mail;
+class Registry;
+class Settings;
+class Transform;
+class Web;
+class World;
+struct EngineOptions;
+struct MessageArgument;
 
 class Engine {
 public:
@@ -43,23 +50,31 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The parts, declared in the order they are made.
     Log log;
     Time time;
     App app;
-    Input input;
     DeviceRecord deviceRecord;  // what the desktop services showed or did
-    Registry registry;
     Routines routines;
-    World world;
-    ContentIndex content;
-    Scenes scenes;
-    Settings settings;
-    Web web;
 
-    Dialogs& dialogs() { return *services_.dialogs; }
-    Browser& browser() { return *services_.browser; }
-    Gallery& gallery() { return *services_.gallery; }
-    Mail& mail() { return *services_.mail; }
+private:
+    // The parts referred to below, the services, the clock and the systems.
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+
+public:
+    Registry& registry;
+    World& world;
+    ContentIndex& content;
+    Settings& settings;
+    Web& web;
+    Input& input;
+    Scenes scenes;
+
+    Dialogs& dialogs();
+    Browser& browser();
+    Gallery& gallery();
+    Mail& mail();
 
     // Runs one whole frame.
     void frame();
@@ -70,8 +85,9 @@ public:
     // The app quits: app-quit calls, then every object is destroyed. Once.
     void shutdown();
 
-    Clock& clock() { return *clock_; }
-    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    Clock& clock();
+    // The folder of the stored settings and the app's other files, as a path's text.
+    const std::string& dataFolder() const;
 
     // Adds a system that runs at the given phases, after the systems added
     // before it. One of each type.
@@ -82,37 +98,29 @@ public:
     S& system() const;
 
     // Conveniences over the world.
-    GameObject& createObject(std::string name, Transform* parent = nullptr) {
-        return world.createObject(std::move(name), parent);
-    }
-    GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation) {
-        return world.instantiate(original, position, rotation);
-    }
-    void destroy(GameObject& object) { world.destroy(object); }
-    void destroy(GameObject& object, float seconds) { world.destroy(object, seconds); }
-    void destroy(Component& component) { world.destroy(component); }
-    void keepAcrossLoads(GameObject& object) { world.keepAcrossLoads(object); }
-    GameObject* find(std::string_view name) const { return world.find(name); }
-    GameObject* findWithTag(std::string_view tag) const { return world.findWithTag(tag); }
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation);
+    void destroy(GameObject& object);
+    void destroy(GameObject& object, float seconds);
+    void destroy(Component& component);
+    void keepAcrossLoads(GameObject& object);
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
 
     // Runs every handler of that name on the object's components; with none,
-    // logs an error. Returns whether any ran.
-    bool sendMessage(GameObject& object, std::string_view name, const MessageArgument& argument = {});
+    // logs an error. Returns whether any ran. The argument is for handlers
+    // that take one (core/message_argument.h).
+    bool sendMessage(GameObject& object, std::string_view name);
+    bool sendMessage(GameObject& object, std::string_view name, const MessageArgument& argument);
 
 private:
     void runPhase(Phase phase);
     System& addSystem(std::unique_ptr<System> system, size_t slot, std::initializer_list<Phase> phases);
     System* findSystem(size_t slot) const { return slot < systemsBySlot_.size() ? systemsBySlot_[slot] : nullptr; }
     [[noreturn]] static void throwNoSystem();
-
-    Services services_;
-    std::unique_ptr<Clock> clock_;
-    std::filesystem::path dataFolder_;
-    std::vector<std::unique_ptr<System>> systems_;
-    std::vector<System*> systemsBySlot_;
-    std::array<std::vector<System*>, static_cast<size_t>(Phase::Count)> systemsByPhase_;
     void recordSleepTimeout();
 
+    std::vector<System*> systemsBySlot_;
     int64_t fixedSteps_ = 0;
     int recordedSleepTimeout_ = SleepTimeout::SystemSetting;
     bool shutDown_ = false;

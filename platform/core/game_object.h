@@ -48,6 +48,7 @@ public:
     // The object itself first, then its ancestors.
     template <class T>
     T* getComponentInParent() const;
+    // Defined in world.h, which a file that adds components includes.
     template <class T>
     T& addComponent();
 

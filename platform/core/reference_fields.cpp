@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/field_context.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
@@ -56,6 +57,10 @@ void FieldCodec<Ref<GameObject>>::write(const Ref<GameObject>& value, Json& out)
 
 void FieldCodec<Ref<GameObject>>::read(Ref<GameObject>& out, const Json& value, FieldContext& context) {
     out = Ref<GameObject>(fields_detail::objectReference(value, context, nullptr));
+}
+
+void FieldCodec<Ref<GameObject>>::copy(Ref<GameObject>& to, const Ref<GameObject>& from, const CopyMap& map) {
+    to = Ref<GameObject>(map.object(from.get()));
 }
 
 }  // namespace bookar

@@ -27,9 +27,7 @@ template <>
 struct FieldCodec<Ref<GameObject>> {
     static void read(Ref<GameObject>& out, const Json& value, FieldContext& context);
     static void write(const Ref<GameObject>& value, Json& out);
-    static void copy(Ref<GameObject>& to, const Ref<GameObject>& from, const CopyMap& map) {
-        to = Ref<GameObject>(map.object(from.get()));
-    }
+    static void copy(Ref<GameObject>& to, const Ref<GameObject>& from, const CopyMap& map);
 };
 
 // A component reference: {"object": "id"} takes the first component of the

@@ -1,6 +1,22 @@
 #include "platform/core/registry.h"
 
+#include "platform/core/game_object.h"
+#include "platform/core/message_argument.h"
+
 namespace bookar {
+
+template <class V>
+    requires std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, float> ||
+             std::is_same_v<V, std::string> || std::is_same_v<V, GameObject*>
+const V* registry_detail::argumentAs(const MessageArgument& argument) {
+    return std::get_if<V>(&argument);
+}
+
+template const bool* registry_detail::argumentAs(const MessageArgument&);
+template const int32_t* registry_detail::argumentAs(const MessageArgument&);
+template const float* registry_detail::argumentAs(const MessageArgument&);
+template const std::string* registry_detail::argumentAs(const MessageArgument&);
+template GameObject* const* registry_detail::argumentAs(const MessageArgument&);
 
 const FieldOf<Component>* ComponentType::field(std::string_view fieldName) const {
     for (const auto& f : fields)

@@ -16,7 +16,6 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include "platform/base/fields.h"
@@ -27,9 +26,16 @@
 namespace bookar {
 
 class GameObject;
+struct MessageArgument;
 
-// The optional argument of a handler called by name.
-using MessageArgument = std::variant<std::monostate, bool, int32_t, float, std::string, GameObject*>;
+namespace registry_detail {
+// The argument's value if it holds a V, else nullptr; V is one of the kinds
+// of value a MessageArgument holds.
+template <class V>
+    requires std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, float> ||
+             std::is_same_v<V, std::string> || std::is_same_v<V, GameObject*>
+const V* argumentAs(const MessageArgument& argument);
+}  // namespace registry_detail
 
 struct ComponentType {
     std::string name;
@@ -67,7 +73,7 @@ public:
     TypeBuilder& handler(std::string handlerName, void (T::*method)(A)) {
         using Value = std::decay_t<A>;
         type_.handlers[handlerName] = [method, handlerName](Component& c, const MessageArgument& argument) {
-            const Value* value = std::get_if<Value>(&argument);
+            const Value* value = registry_detail::argumentAs<Value>(argument);
             if (!value) throw std::invalid_argument("handler " + handlerName + " called with the wrong kind of argument");
             (static_cast<T&>(c).*method)(*value);
         };

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "platform/base/field_context.h"
 #include "platform/base/fields.h"
 #include "platform/core/content.h"
 #include "platform/core/world.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/math.h"
+#include "platform/base/rotation.h"
 
 namespace bookar {
 

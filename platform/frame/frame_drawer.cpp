@@ -20,6 +20,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/renderer.h"
 #include "platform/render/table_texture.h"
+#include "platform/render/texture_file.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/texture_widget.h"

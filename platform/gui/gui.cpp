@@ -1,6 +1,7 @@
 #include "platform/gui/gui.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/world.h"
 
 namespace bookar {
 

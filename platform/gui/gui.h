@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/math.h"
+#include "platform/base/rotation.h"
 #include "platform/base/system.h"
 #include "platform/gui/gui_draw_list.h"
 #include "platform/gui/gui_style.h"

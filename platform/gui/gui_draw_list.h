@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/math.h"
+#include "platform/base/rotation.h"
 #include "platform/gui/gui_style.h"
 #include "platform/render/texture.h"
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/content.h"
+#include "platform/render/texture_file.h"
 
 namespace bookar {
 

@@ -6,7 +6,10 @@
 #include <array>
 #include <fstream>
 
+#include "platform/base/field_context.h"
 #include "platform/core/content.h"
+#include "platform/render/texture_file.h"
+#include "platform/text/font_file.h"
 
 namespace bookar {
 

@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/core/transform.h"
 #include "platform/particles/particle_simulation.h"
 
 namespace bookar {

@@ -1,5 +1,6 @@
 #include "platform/physics/box_collider.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 namespace bookar {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 namespace bookar {

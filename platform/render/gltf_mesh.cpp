@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/base/field_context.h"
 #include "platform/render/mesh.h"
 
 namespace bookar {

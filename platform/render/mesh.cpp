@@ -1,5 +1,6 @@
 #include "platform/render/mesh.h"
 
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 
 #include "platform/core/game_object.h"
 

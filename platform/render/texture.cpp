@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/field_context.h"
 #include "platform/core/content.h"
+#include "platform/render/texture_file.h"
 #include "platform/services/image.h"
 
 namespace bookar {

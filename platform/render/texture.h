@@ -3,7 +3,6 @@
 // A texture field in a scene names the resource by its path, e.g.
 // "sunTexture": "Textures/Solar/sun"; the image is read when the scene loads.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -31,8 +30,6 @@ struct Texture {
 
 using TexturePtr = std::shared_ptr<const Texture>;
 
-// Decodes a PNG file; throws TextureError naming the resource path.
-TexturePtr readTexture(const std::filesystem::path& file, std::string path);
 // The texture at a resource path of the content folders; throws TextureError
 // when there is none or it is not a readable PNG image.
 TexturePtr loadTexture(const ContentIndex& content, std::string_view path);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/field_context.h"
 #include "platform/base/fields.h"
 
 namespace bookar {

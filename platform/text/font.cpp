@@ -4,12 +4,15 @@
 
 #include <fstream>
 
+#include "platform/base/field_context.h"
 #include "platform/base/shared_resource.h"
 #include "platform/core/content.h"
+#include "platform/text/font_file.h"
 
 namespace bookar {
+namespace {
 
-Font Font::load(const std::filesystem::path& file) {
+Font readFont(const std::filesystem::path& file) {
     Font font;
     font.name = file.stem().string();
     try {
@@ -39,6 +42,8 @@ Font Font::load(const std::filesystem::path& file) {
     return font;
 }
 
+}  // namespace
+
 const Font& Font::drawn() const {
     const Font* font = this;
     while (font->replacement_) font = font->replacement_.get();
@@ -53,7 +58,7 @@ bool Font::setReplacement(std::shared_ptr<const Font> replacement) const {
 }
 
 FontPtr sharedFont(const std::filesystem::path& file) {
-    return sharedResource<Font>(file, [](const std::filesystem::path& f) { return Font::load(f); });
+    return sharedResource<Font>(file, [](const std::filesystem::path& f) { return readFont(f); });
 }
 
 FontPtr findFont(const ContentIndex& content, std::string_view path) {

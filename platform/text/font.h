@@ -7,7 +7,6 @@
 // pixels (1 to 1000). Labels and GUI styles name fonts by resource path.
 // As with atlases, everything naming the same file shares one Font, and a
 // font given a replacement draws as that replacement.
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,9 +25,6 @@ public:
 
 class Font {
 public:
-    // Throws FontError naming the file and what is wrong.
-    static Font load(const std::filesystem::path& file);
-
     std::string name;  // the file's name without extension
     std::string family;
     int size = 0;
@@ -46,8 +42,6 @@ private:
 
 using FontPtr = std::shared_ptr<const Font>;
 
-// The shared font of a file; throws FontError.
-FontPtr sharedFont(const std::filesystem::path& file);
 // The font at a resource path, or nullptr when there is none or it is no font.
 FontPtr findFont(const ContentIndex& content, std::string_view path);
 

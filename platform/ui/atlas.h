@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/field_context.h"
 #include "platform/base/fields.h"
 #include "platform/base/math.h"
 

@@ -1,6 +1,8 @@
 #include "platform/ui/button.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/message_argument.h"
+#include "platform/core/world.h"
 
 namespace bookar {
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/renderer.h"

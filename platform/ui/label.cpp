@@ -1,6 +1,7 @@
 #include "platform/ui/label.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 
 #include "platform/core/registry.h"
 

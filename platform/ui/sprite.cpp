@@ -1,6 +1,8 @@
 #include "platform/ui/sprite.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/physics/box_collider.h"
 
 namespace bookar {

@@ -1,6 +1,7 @@
 #include "platform/ui/texture_widget.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 
 namespace bookar {
 

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_events.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/message_argument.h"
+#include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_events.h"
 

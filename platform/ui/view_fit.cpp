@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
 

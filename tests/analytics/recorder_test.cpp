@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "analytics/analytics_components.h"
+#include "platform/core/world.h"
 #include "platform/services/settings.h"
 #include "support/engine_fixture.h"
 

@@ -8,6 +8,7 @@
 #include "analytics/analytics_components.h"
 #include "platform/services/local_time.h"
 #include "platform/services/settings.h"
+#include "platform/services/web_request.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

@@ -7,6 +7,7 @@
 #include "host/app_components.h"
 #include "host/run_command.h"
 #include "platform/core/content.h"
+#include "platform/services/settings.h"
 #include "server/geolocation/geolocation_service.h"
 #include "support/engine_fixture.h"
 

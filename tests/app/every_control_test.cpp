@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/frame/render_system.h"
 #include "platform/ui/drawn_rect.h"
 #include "support/dumped_run.h"

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/app_components.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/registration.h"
 #include "support/dumped_run.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/base/rotation.h"
 #include "platform/services/image.h"
 #include "support/run_bookar.h"
 

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/base/math.h"
 #include "platform/text/text_raster.h"
 #include "support/dumped_run.h"
 

@@ -10,6 +10,7 @@
 #include "host/app_components.h"
 #include "host/run_command.h"
 #include "platform/ar/ar_source.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "solar/solarSystemController.h"
 #include "support/engine_fixture.h"

@@ -1,5 +1,6 @@
 // Picking a body: the start-up overview, the regrouping and scaling of each
 // view, the glide to the centre point and the orbit speeds it stops.
+#include "platform/core/world.h"
 #include "platform/render/renderer.h"
 #include "solar_fixture.h"
 

@@ -1,5 +1,6 @@
 // The physics step's motion: orbit periods, spin senses, child groups, moon
 // pivots and the slider as the general speed.
+#include "platform/core/world.h"
 #include "solar_fixture.h"
 
 namespace bookar::test_support {

@@ -2,6 +2,7 @@
 // scene, with the speed slider raised, the Earth picked and then the Sun.
 #include <nlohmann/json.hpp>
 
+#include "platform/core/game_object.h"
 #include "solar_fixture.h"
 #include "support/run_bookar.h"
 #include "support/run_output.h"

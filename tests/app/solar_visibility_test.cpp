@@ -2,6 +2,7 @@
 // move the bodies between their layers and the hidden layer.
 #include <algorithm>
 
+#include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "solar_fixture.h"

@@ -1,5 +1,6 @@
 // The scene set-up that puts the AR camera back at the rig's origin.
 #include "ar/ar_rig.h"
+#include "platform/services/dialogs.h"
 
 namespace bookar::test_support {
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/ar/camera_feed.h"
 #include "platform/ar/library_indexer.h"
 #include "platform/ar/page_index_file.h"
+#include "platform/core/content.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

@@ -2,6 +2,10 @@
 // geolocation service on loopback, the stored settings in the test's data
 // folder, the engine stepped 0.02 s per frame.
 #include "country/CountryDetection.h"
+#include "platform/core/game_object.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/settings.h"
+#include "platform/services/web_request.h"
 
 #include <atomic>
 

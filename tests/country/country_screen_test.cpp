@@ -7,8 +7,10 @@
 
 #include "country/DisplayCountry.h"
 #include "country/country_components.h"
+#include "platform/core/game_object.h"
 #include "platform/gui/gui.h"
 #include "platform/services/image.h"
+#include "platform/services/web_request.h"
 #include "server/geolocation/geolocation_service.h"
 #include "shell/LoadingIndicator.h"
 #include "shell/shell_components.h"

@@ -1,9 +1,12 @@
 // The globe: the locator turned to the detected point, at once or smoothly,
 // and the marker that faces the camera.
+
 #include "country/CountryDetection.h"
 #include "country/PlaceLocatorOnGlobe.h"
 #include "country/country_components.h"
 #include "platform/base/math.h"
+#include "platform/base/rotation.h"
+#include "platform/core/game_object.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

@@ -3,6 +3,7 @@
 // component's author-set fields show their current values.
 #include "host/dump.h"
 
+#include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/ui/label.h"
 #include "platform/ui/value_control.h"

@@ -1,6 +1,8 @@
 // Button presses and slider and toggle values from the input timeline reach
 // the handlers the scene wired to them.
 #include "host/timeline.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/ui/value_control.h"
 
 #include "support/engine_fixture.h"

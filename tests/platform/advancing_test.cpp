@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/base/advancing.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

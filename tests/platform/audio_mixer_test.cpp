@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
 #include "support/engine_fixture.h"
 #include "tests/platform/audio_clip_files.h"
 

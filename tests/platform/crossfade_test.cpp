@@ -1,6 +1,7 @@
 // Animation cross-fades: the weights move over the fade time and the clips'
 // curves move the transforms by them.
 #include "platform/animation/animation.h"
+#include "platform/core/game_object.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

@@ -3,6 +3,8 @@
 #include "platform/ar/ar_source.h"
 #include "platform/ar/tracked_image.h"
 #include "platform/core/game_object.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/gallery.h"
 #include "platform/services/image.h"
 #include "platform/services/random_source.h"
 #include "platform/services/runtime_permissions.h"

@@ -1,5 +1,9 @@
 // Author-set fields: every kind of value a scene can store, and how a wrong
 // one is reported.
+#include "platform/base/resource_path.h"
+#include "platform/base/rotation.h"
+#include "platform/core/engine_options.h"
+#include "platform/core/world.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

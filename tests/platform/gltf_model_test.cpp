@@ -2,6 +2,7 @@
 // scene names: a URI that leaves them loads nothing and opens nothing.
 #include <string>
 
+#include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
 #include "support/engine_fixture.h"
 

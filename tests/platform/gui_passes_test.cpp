@@ -3,6 +3,8 @@
 // host, and the frame's draw list.
 #include <nlohmann/json.hpp>
 
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_dump.h"
 

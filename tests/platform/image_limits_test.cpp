@@ -10,6 +10,7 @@
 
 #include "platform/render/loaded_image.h"
 #include "platform/render/texture.h"
+#include "platform/render/texture_file.h"
 #include "platform/services/image.h"
 #include "platform/services/web_request.h"
 #include "support/claimed_size.h"

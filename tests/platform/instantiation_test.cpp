@@ -1,6 +1,8 @@
 // Copies of objects made at run time: the tree, the fields, where the copy's
 // references point, the lifecycle calls it gets, templates and timed ends.
+#include "platform/base/rotation.h"
 #include "platform/core/destroy_after.h"
+#include "platform/core/world.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

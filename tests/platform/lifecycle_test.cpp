@@ -2,6 +2,8 @@
 // recorder that writes every call it gets.
 #include <functional>
 
+#include "platform/core/message_argument.h"
+#include "platform/core/world.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

@@ -3,8 +3,11 @@
 // spinner that answers nothing and lets touches through, the others taking
 // them while they are up;
 // drawn on the display's picture and never in the app's own capture.
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/frame/render_system.h"
 #include "platform/services/dialog_screen.h"
+#include "platform/services/dialogs.h"
 #include "platform/services/runtime_permissions.h"
 #include "render_pixels.h"
 #include "support/engine_fixture.h"

@@ -1,5 +1,6 @@
 // What the native plug-ins do on the desktop (device record lines, the
 // gallery as real PNG files in the data folder) and text resources.
+#include "platform/core/content.h"
 #include "platform/services/desktop_services.h"
 #include "platform/services/image.h"
 

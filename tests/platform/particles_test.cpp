@@ -2,6 +2,7 @@
 // flight at the start speed, emission switched off and clearing.
 #include <glm/geometric.hpp>
 
+#include "platform/core/game_object.h"
 #include "platform/particles/particle_system.h"
 #include "support/engine_fixture.h"
 

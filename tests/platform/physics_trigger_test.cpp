@@ -1,6 +1,7 @@
 // Trigger volumes: what overlaps them is reported once on entering and on
 // every step it stays, to both objects, when one of the two has a body.
 #include "physics_fixture.h"
+#include "platform/core/registry.h"
 #include "platform/physics/collider.h"
 
 namespace bookar::test_support {

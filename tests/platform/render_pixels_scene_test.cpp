@@ -6,6 +6,7 @@
 #include "platform/ar/ar_source.h"
 #include "platform/ar/camera_image.h"
 #include "platform/ar/page_pose.h"
+#include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
 #include "render_pixels.h"

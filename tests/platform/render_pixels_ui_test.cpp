@@ -1,5 +1,7 @@
 // The UI drawn over the cameras: a render texture shown in a texture
 // widget, and labels whose glyphs show in every script the app speaks.
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/gui/gui.h"
 #include "platform/render/camera.h"
 #include "platform/ui/label.h"

@@ -2,6 +2,7 @@
 // lights, and what a camera draws.
 #include <fstream>
 
+#include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/renderer.h"

@@ -1,3 +1,4 @@
+#include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
 
 #include "support/engine_fixture.h"

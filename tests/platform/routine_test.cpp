@@ -1,3 +1,5 @@
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

@@ -1,3 +1,7 @@
+#include "platform/base/rotation.h"
+#include "platform/core/engine_options.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

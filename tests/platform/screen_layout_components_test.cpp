@@ -1,6 +1,8 @@
 // Screen-space layout: a control against an edge at the screen's density,
 // shrunk to fit a small screen, and the share picture fitted into its
 // camera's view at the screen's proportions.
+
+#include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/ui/screen_anchor.h"
 #include "platform/ui/view_fit.h"

@@ -2,6 +2,8 @@
 // local matrices, for chains of uniform scales and for chains that shear.
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/base/rotation.h"
+#include "platform/core/game_object.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

@@ -1,3 +1,6 @@
+
+#include "platform/base/rotation.h"
+#include "platform/core/game_object.h"
 #include "support/engine_fixture.h"
 
 namespace bookar::test_support {

@@ -1,5 +1,7 @@
 // The UI toolkit's press, drag, release and click events, from touches fed
 // frame by frame through the engine.
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "platform/ui/touch_events.h"
 #include "platform/ui/ui_events.h"

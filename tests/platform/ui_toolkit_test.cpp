@@ -1,5 +1,6 @@
 // The UI toolkit's position tweens, sprites and picture atlases, stepped
 // with the exact clock of 0.02 s per frame.
+#include "platform/core/game_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/services/image.h"
 #include "platform/ui/sprite.h"

@@ -1,4 +1,6 @@
 // Web requests against a real server on loopback and real files.
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/services/web_request.h"
 
 #include <atomic>

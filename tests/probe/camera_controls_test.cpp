@@ -1,5 +1,6 @@
 // The on-board camera's pan and zoom sticks, and the field of view the
 // switch leaves behind.
+#include "platform/core/game_object.h"
 #include "tests/probe/probe_rig.h"
 
 namespace bookar::test_support {

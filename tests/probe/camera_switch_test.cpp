@@ -1,5 +1,6 @@
 // The on-board camera switch: its two routines with their 0.5 s steps, how
 // they interleave when toggled within 0.5 s, and the laser button.
+#include "platform/core/game_object.h"
 #include "probe/onBoardCameraController.h"
 #include "tests/probe/probe_rig.h"
 

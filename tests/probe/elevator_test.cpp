@@ -1,5 +1,6 @@
 // The elevator's toggle cross-fades its animation to "In" when on and to
 // "Out" when off, over 2 s.
+#include "platform/core/game_object.h"
 #include "tests/probe/probe_rig.h"
 
 namespace bookar::test_support {

@@ -1,5 +1,6 @@
 // The flight over the land: only a stick pushed left turns the land and
 // banks the plane.
+#include "platform/core/game_object.h"
 #include "probe/control.h"
 #include "tests/probe/probe_rig.h"
 

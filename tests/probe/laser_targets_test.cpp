@@ -2,6 +2,7 @@
 // get their 2 s bursts and restart the hit sound; nothing else does.
 #include <optional>
 
+#include "platform/core/game_object.h"
 #include "platform/particles/particle_system.h"
 #include "tests/probe/probe_rig.h"
 

@@ -7,6 +7,7 @@
 
 #include "platform/animation/animation.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"

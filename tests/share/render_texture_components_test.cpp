@@ -1,5 +1,6 @@
 // A camera drawing into a render texture of the screen's size, shown in a
 // UI texture widget.
+#include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/ui/texture_widget.h"
 #include "share/CreateRenderTexture.h"

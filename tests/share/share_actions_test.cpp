@@ -5,6 +5,9 @@
 
 #include <optional>
 
+#include "platform/core/game_object.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/input.h"
 #include "platform/services/local_time.h"
 #include "share/gallery_title.h"
 #include "share_rig.h"

@@ -1,6 +1,8 @@
 // The snapshot: the old file goes first, the picture is taken without the
 // controls, and the viewer shows it once it can load it.
+#include "platform/core/game_object.h"
 #include "platform/frame/render_system.h"
+#include "platform/services/dialogs.h"
 #include "platform/services/image.h"
 #include "platform/services/screen_capture.h"
 #include "share_rig.h"

@@ -8,7 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
+#include "platform/services/web_request.h"
 #include "platform/ui/tween_position.h"
 #include "share/shareController.h"
 #include "share/share_components.h"

@@ -1,6 +1,8 @@
 // The back key reads as Escape. The shell's back-key handlers ask once per
 // frame whether it is held, so what they rely on is that a held key reads as
 // held in every frame it stays down, and as pressed only in the first.
+#include "platform/core/registry.h"
+#include "platform/services/input.h"
 #include "shell/shell_components.h"
 #include "support/engine_fixture.h"
 

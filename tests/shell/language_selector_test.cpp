@@ -1,5 +1,7 @@
 // The menu's pictures and dialog texts by system language, with the
 // Malaysia override, the Chinese log lines and the text resources.
+#include "platform/core/game_object.h"
+#include "platform/services/settings.h"
 #include "shell/languageSelector.h"
 
 #include "menu_texts_fixture.h"

@@ -1,6 +1,11 @@
 // The menu controller: the tween choreography of its handlers, play, buy
 // through the connectivity probe (a real server on loopback), try saving
 // the sample pages, and the back key.
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
+#include "platform/services/input.h"
+#include "platform/services/settings.h"
+#include "platform/services/web_request.h"
 #include "shell/velmoraloader.h"
 
 #include <nlohmann/json.hpp>

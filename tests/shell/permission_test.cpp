@@ -1,5 +1,7 @@
 // The runtime permission links of the chain, and the booleans they store.
+#include "platform/services/dialogs.h"
 #include "platform/services/runtime_permissions.h"
+#include "platform/services/settings.h"
 #include "shell/StoredBool.h"
 #include "shell/shell_components.h"
 #include "support/engine_fixture.h"

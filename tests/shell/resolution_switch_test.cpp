@@ -4,6 +4,7 @@
 #include "shell/ResolutionSwitchController.h"
 #include "shell/shell_components.h"
 
+#include "platform/core/game_object.h"
 #include "platform/services/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"

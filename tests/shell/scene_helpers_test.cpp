@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/animation/animation.h"
+#include "platform/core/world.h"
 #include "platform/ui/label.h"
 #include "shell/shell_components.h"
 #include "support/engine_fixture.h"

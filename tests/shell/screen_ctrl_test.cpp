@@ -4,6 +4,7 @@
 #include "shell/ScreenCtrl.h"
 #include "shell/shell_components.h"
 
+#include "platform/core/game_object.h"
 #include "platform/gui/gui.h"
 #include "platform/services/image.h"
 

@@ -1,5 +1,7 @@
 // The regional shop page by stored country, with the system language
 // deciding for Belgium and the Netherlands.
+#include "platform/core/game_object.h"
+#include "platform/services/settings.h"
 #include "shell/websiteSelection.h"
 
 #include "shell/shell_components.h"

@@ -1,4 +1,6 @@
 // The glide's two easing steps.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "solar/smoothing.h"

@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_options.h"
+#include "platform/core/world.h"
 #include "platform/registration.h"
+#include "platform/services/web_request.h"
 #include "support/temp_folder.h"
 
 namespace bookar::test_support {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/services/input.h"
 #include "support/engine_fixture.h"
 #include "touch/touch_components.h"
 

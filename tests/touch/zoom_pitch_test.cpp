@@ -1,5 +1,6 @@
 // Pinch zoom: two fingers spreading or closing scale the model per frame,
 // with the bounds tested before each step.
+#include "platform/services/input.h"
 #include "touch/ZoomPitch.h"
 #include "touch_fixture.h"
 

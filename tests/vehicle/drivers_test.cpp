@@ -1,5 +1,6 @@
 // The car controller's switch, the thumb-stick driver and the axle driver.
 #include "platform/audio/audio_source.h"
+#include "platform/services/input.h"
 #include "vehicle/AR6_Controller.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarUserControl.h"

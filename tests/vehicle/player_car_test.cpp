@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_source.h"
+#include "platform/services/input.h"
 #include "vehicle/PlayerCar_Script.h"
 #include "vehicle_fixture.h"
 

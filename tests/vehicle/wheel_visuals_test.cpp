@@ -2,6 +2,7 @@
 // the anti-roll bar.
 #include <cmath>
 
+#include "platform/core/world.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/rigidbody.h"
 #include "support/engine_fixture.h"

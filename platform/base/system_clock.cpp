@@ -1,4 +1,4 @@
-#include "platform/base/time.h"
+#include "platform/base/system_clock.h"
 
 #include <algorithm>
 

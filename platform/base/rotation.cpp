@@ -1,4 +1,4 @@
-#include "platform/base/math.h"
+#include "platform/base/rotation.h"
 
 #include <cmath>
 
