@@ -34,8 +34,6 @@ struct Engine::Parts {
     Services services;
     std::unique_ptr<Clock> clock;
     std::string dataFolder;
-    std::vector<std::unique_ptr<System>> systems;
-    std::array<std::vector<System*>, static_cast<size_t>(Phase::Count)> systemsByPhase;
 };
 
 Engine::Engine(EngineOptions options)
@@ -81,15 +79,15 @@ System& Engine::addSystem(std::unique_ptr<System> system, size_t slot, std::init
     if (findSystem(slot)) throw std::logic_error("a second system of one type");
     if (systemsBySlot_.size() <= slot) systemsBySlot_.resize(slot + 1, nullptr);
     systemsBySlot_[slot] = system.get();
-    for (Phase phase : phases) parts_->systemsByPhase[static_cast<size_t>(phase)].push_back(system.get());
-    parts_->systems.push_back(std::move(system));
-    return *parts_->systems.back();
+    for (Phase phase : phases) systemsByPhase_[static_cast<size_t>(phase)].push_back(system.get());
+    systems_.push_back(std::move(system));
+    return *systems_.back();
 }
 
 void Engine::throwNoSystem() { throw std::logic_error("the engine has no system of that type"); }
 
 void Engine::runPhase(Phase phase) {
-    for (System* system : parts_->systemsByPhase[static_cast<size_t>(phase)]) system->run(phase);
+    for (System* system : systemsByPhase_[static_cast<size_t>(phase)]) system->run(phase);
 }
 
 // The order of one frame:

@@ -7,6 +7,7 @@
 // services/input.h for `engine().input`...), so that a component's file
 // compiles only the parts it uses. An engine is made from EngineOptions
 // (core/engine_options.h).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -58,7 +59,7 @@ public:
     Routines routines;
 
 private:
-    // The parts referred to below, the services, the clock and the systems.
+    // The parts referred to below, the services and the clock.
     struct Parts;
     std::unique_ptr<Parts> parts_;
 
@@ -120,7 +121,9 @@ private:
     [[noreturn]] static void throwNoSystem();
     void recordSleepTimeout();
 
+    std::vector<std::unique_ptr<System>> systems_;
     std::vector<System*> systemsBySlot_;
+    std::array<std::vector<System*>, static_cast<size_t>(Phase::Count)> systemsByPhase_;
     int64_t fixedSteps_ = 0;
     int recordedSleepTimeout_ = SleepTimeout::SystemSetting;
     bool shutDown_ = false;

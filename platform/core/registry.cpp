@@ -5,9 +5,7 @@
 
 namespace bookar {
 
-template <class V>
-    requires std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, float> ||
-             std::is_same_v<V, std::string> || std::is_same_v<V, GameObject*>
+template <registry_detail::MessageValue V>
 const V* registry_detail::argumentAs(const MessageArgument& argument) {
     return std::get_if<V>(&argument);
 }

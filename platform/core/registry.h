@@ -29,11 +29,12 @@ class GameObject;
 struct MessageArgument;
 
 namespace registry_detail {
-// The argument's value if it holds a V, else nullptr; V is one of the kinds
-// of value a MessageArgument holds.
+// The kinds of value a MessageArgument holds.
 template <class V>
-    requires std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, float> ||
-             std::is_same_v<V, std::string> || std::is_same_v<V, GameObject*>
+concept MessageValue = std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, float> ||
+                       std::is_same_v<V, std::string> || std::is_same_v<V, GameObject*>;
+// The argument's value if it holds a V, else nullptr.
+template <MessageValue V>
 const V* argumentAs(const MessageArgument& argument);
 }  // namespace registry_detail
 
